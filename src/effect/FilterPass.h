@@ -1,0 +1,44 @@
+// One pass of the eight-tap averaging filter, in place over the frame.
+//
+// Pixel p becomes the sum of eight sources, read as signed bytes, divided by
+// seven (truncating toward zero) and kept as its low byte. The sources are
+// p itself and its right neighbour (still last frame's values), its left
+// neighbour and five pixels of the two rows before (already this pass's).
+// Dividing eight values by seven keeps the picture from settling: values
+// grow until they wrap.
+#pragma once
+
+#include <ostrel/Scene.h>
+#include <stdint.h>
+
+namespace ostrel {
+
+// Offsets of the eight sources from p, on the linear index: two rows back
+// two columns left and right, left, right, the pixel itself, one row back
+// one column left and right, one row back.
+constexpr int FilterSourceOffsets[8] = {-642, -638, -1, +1, 0, -321, -319, -320};
+
+// Sources lie outside the frame only for the first pixels (p < 642) and for
+// the right neighbour of the last one.
+constexpr int FirstPixelInRange = 642;
+
+// Where a source index outside the frame is read instead. An index out of
+// range always lands on a multiple of 200, not at a + 64000 or a - 64000.
+constexpr int WrapIndex(int a) {
+    if (a < 0) return FrameSize - 200 * ((-a) % FrameWidth);
+    if (a >= FrameSize) return 200 * (a % FrameWidth);
+    return a;
+}
+
+// The index actually read for source index `a`. WrapIndex gives FrameSize,
+// one past the frame, whenever -a is a multiple of 320; that index is read
+// by the same rule that maps FrameSize itself, so at index 0. No read ever
+// leaves the frame.
+constexpr int SourceIndex(int a) { return WrapIndex(WrapIndex(a)); }
+
+// The filter's result for a sum of eight signed sources.
+constexpr uint8_t AverageOfEight(int sum) { return static_cast<uint8_t>(sum / 7); }
+
+void FilterPass(uint8_t* frame);
+
+}  // namespace ostrel

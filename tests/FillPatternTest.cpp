@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "../src/effect/FillPatterns.h"
+#include "../src/effect/SceneRand.h"
+#include "support/SceneFixture.h"
+
+namespace ostrel::test {
+namespace {
+
+using FillPatternTest = SceneFixture;
+
+std::vector<int> FirstPixels(const std::vector<uint8_t>& frame, int count) {
+    return std::vector<int>(frame.begin(), frame.begin() + count);
+}
+
+struct FirstPixelsCase {
+    int number;
+    std::vector<int> firstEight;
+};
+
+TEST_F(FillPatternTest, FirstPixelsFromAFreshGenerator) {
+    const FirstPixelsCase cases[] = {
+        {0, {41, 35, 190, 132, 225, 108, 214, 174}},
+        {1, {25, 19, 30, 20, 17, 28, 22, 30}},
+        {2, {9, 3, 14, 4, 1, 12, 6, 14}},
+        // every number but 1 and 2 is noise
+        {3, {41, 35, 190, 132, 225, 108, 214, 174}},
+        {7, {41, 35, 190, 132, 225, 108, 214, 174}},
+        {-1, {41, 35, 190, 132, 225, 108, 214, 174}},
+    };
+    for (const auto& c : cases) {
+        SceneRand::state = SceneRand::StartState;
+        FillFrame(frame.data(), c.number);
+        EXPECT_EQ(FirstPixels(frame, 8), c.firstEight) << "pattern " << c.number;
+    }
+}
+
+TEST_F(FillPatternTest, EveryFillTakesOneDrawPerPixelInRowOrder) {
+    for (int number : {0, 1, 2}) {
+        SceneRand::state = 12345;
+        std::vector<int> draws(FrameSize);
+        for (int& d : draws) d = SceneRand::Draw();
+        const uint32_t stateAfter = SceneRand::state;
+
+        SceneRand::state = 12345;
+        FillFrame(frame.data(), number);
+        EXPECT_EQ(SceneRand::state, stateAfter) << "pattern " << number;
+        for (int p = 0; p < FrameSize; ++p) {
+            const int x = p % FrameWidth, y = p / FrameWidth, d = draws[p];
+            int expected = d % 256;
+            if (number == 1)
+                expected = ((x / 8) % 2 ? 128 : 16) + ((y / 4) % 2 ? 64 + d % 32 : d % 16);
+            if (number == 2) expected = y + d % 16;
+            ASSERT_EQ(frame[p], expected) << "pattern " << number << " pixel " << p;
+        }
+    }
+}
+
+TEST_F(FillPatternTest, BlocksSwitchStripeEveryEightPixelsAndBandEveryFourRows) {
+    FillFrame(frame.data(), PatternBlocks);
+    auto inRange = [](int v, int low, int high) { return v >= low && v <= high; };
+    for (int y = 0; y < FrameHeight; ++y)
+        for (int x = 0; x < FrameWidth; ++x) {
+            const int v = frame[y * FrameWidth + x];
+            const bool oddStripe = (x / 8) % 2, oddBand = (y / 4) % 2;
+            const int low = (oddStripe ? 128 : 16) + (oddBand ? 64 : 0);
+            ASSERT_TRUE(inRange(v, low, low + (oddBand ? 31 : 15))) << x << "," << y << ": " << v;
+        }
+    EXPECT_GE(frame[8], 128) << "column 8 starts the 128 stripe";
+}
+
+TEST_F(FillPatternTest, RowsStayWithinTheirRowsRange) {
+    FillFrame(frame.data(), PatternRows);
+    for (int p = 0; p < FrameSize; ++p) {
+        const int y = p / FrameWidth;
+        ASSERT_GE(frame[p], y);
+        ASSERT_LE(frame[p], y + 15);
+    }
+    EXPECT_EQ(*std::max_element(frame.begin(), frame.end()), 199 + 15);
+}
+
+}  // namespace
+}  // namespace ostrel::test

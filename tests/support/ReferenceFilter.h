@@ -1,0 +1,11 @@
+// The filter pass written the plain way, pixel by pixel with a range test
+// on every source: the oracle every faster pass is compared with.
+#pragma once
+
+#include <cstdint>
+
+namespace ostrel::test {
+
+void ReferenceFilterPass(uint8_t* frame);
+
+}  // namespace ostrel::test
