@@ -19,8 +19,8 @@ struct WrapCase {
 };
 
 TEST(WrapIndexTest, OutOfRangeIndexesLandOnMultiplesOf200) {
-    const WrapCase cases[] = {{-1, 63800},  {-319, 200}, {-321, 63800}, {-642, 63600},
-                              {-638, 400},  {64000, 0},  {64001, 200},  {-320, 64000},
+    const WrapCase cases[] = {{-1, 63800},   {-319, 200}, {-321, 63800}, {-642, 63600},
+                              {-638, 400},   {64000, 0},  {64001, 200},  {-320, 64000},
                               {-640, 64000}, {0, 0},      {63999, 63999}};
     for (const auto& c : cases) EXPECT_EQ(WrapIndex(c.index), c.wrapped) << c.index;
 }

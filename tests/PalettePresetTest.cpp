@@ -41,19 +41,20 @@ struct SpotCase {
 
 TEST_F(PalettePresetTest, SpotEntries) {
     const SpotCase cases[] = {
-        {QuadRamps, 21, {85, 85, 85, 0}},   {QuadRamps, 42, {170, 170, 170, 0}},
+        {QuadRamps, 21, {85, 85, 85, 0}},    {QuadRamps, 42, {170, 170, 170, 0}},
         {QuadRamps, 63, {255, 255, 255, 0}}, {QuadRamps, 64, {0, 0, 0, 0}},
-        {QuadRamps, 127, {0, 0, 255, 0}},   {QuadRamps, 191, {0, 255, 0, 0}},
-        {QuadRamps, 192, {0, 0, 0, 0}},     {QuadRamps, 231, {128, 0, 0, 0}},
-        {QuadRamps, 255, {208, 0, 0, 0}},   {Gray, 77, {77, 77, 77, 0}},
-        {Red, 200, {0, 0, 200, 0}},         {Green, 9, {0, 9, 0, 0}},
-        {Blue, 255, {255, 0, 0, 0}},        {BlueToRed, 0, {255, 0, 0, 0}},
-        {BlueToRed, 128, {127, 0, 128, 0}}, {BlueToRed, 255, {0, 0, 255, 0}},
+        {QuadRamps, 127, {0, 0, 255, 0}},    {QuadRamps, 191, {0, 255, 0, 0}},
+        {QuadRamps, 192, {0, 0, 0, 0}},      {QuadRamps, 231, {128, 0, 0, 0}},
+        {QuadRamps, 255, {208, 0, 0, 0}},    {Gray, 77, {77, 77, 77, 0}},
+        {Red, 200, {0, 0, 200, 0}},          {Green, 9, {0, 9, 0, 0}},
+        {Blue, 255, {255, 0, 0, 0}},         {BlueToRed, 0, {255, 0, 0, 0}},
+        {BlueToRed, 128, {127, 0, 128, 0}},  {BlueToRed, 255, {0, 0, 255, 0}},
     };
     for (const auto& c : cases) {
         MarkTable();
         ASSERT_TRUE(WritePalettePreset(bitmap.Table(), c.preset));
-        EXPECT_EQ(bitmap.colours[c.index], c.entry) << "preset " << c.preset << " entry " << c.index;
+        EXPECT_EQ(bitmap.colours[c.index], c.entry)
+            << "preset " << c.preset << " entry " << c.index;
     }
 }
 
@@ -124,8 +125,8 @@ TEST_F(PalettePresetTest, SystemPaletteNotDeliveredReadsBlack) {
         MarkTable();
         ASSERT_TRUE(WritePalettePreset(bitmap.Table(), System));
         for (int i = 0; i < 256; ++i) {
-            const Entry expected = i < int(delivered.size()) ? Entry{50, 100, 200, 0}
-                                                             : Entry{0, 0, 0, 0};
+            const Entry expected =
+                i < int(delivered.size()) ? Entry{50, 100, 200, 0} : Entry{0, 0, 0, 0};
             ASSERT_EQ(bitmap.colours[i], expected) << i;
         }
     }

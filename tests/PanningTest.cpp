@@ -97,8 +97,8 @@ TEST_F(PanningTest, HeldKeysAndTheirPriorities) {
         {{}, 0, 0},
         {{KeyUp, KeyRight}, 1, -1},
         {{KeyDown, KeyLeft}, -1, 1},
-        {{KeyUp, KeyDown}, 0, -1},     // Up wins
-        {{KeyRight, KeyLeft}, 1, 0},   // Right wins
+        {{KeyUp, KeyDown}, 0, -1},    // Up wins
+        {{KeyRight, KeyLeft}, 1, 0},  // Right wins
         {{KeyUp, KeyDown, KeyRight, KeyLeft}, 1, -1},
     };
     for (const auto& c : cases) {

@@ -74,7 +74,7 @@ TEST_F(StepTest, StepAndPanAllocateNothing) {
     fake::Platform().keyQueries.reserve(100);  // the fake's own log
     const int platformBefore = fake::Platform().allocations;
     for (const auto& keys : {std::set<int>{}, std::set<int>{platform::KeyReturn, platform::KeyDown,
-                                                             platform::KeyLeft}}) {
+                                                            platform::KeyLeft}}) {
         fake::Platform().heldKeys = keys;
         const long before = AllocationCount();
         for (int step = 0; step < 10; ++step) {

@@ -35,7 +35,7 @@ public:
     uint8_t* frame = nullptr;  // the host's FrameSize pixels
     int32_t lastPixel = 0;     // FrameSize - 1 once attached
     HostView* host = nullptr;
-    uint8_t ready = 0;         // 1 once Attach has filled the frame
+    uint8_t ready = 0;  // 1 once Attach has filled the frame
 
     virtual ~Scene();
     virtual void SetHost(HostView* view);

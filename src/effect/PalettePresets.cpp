@@ -46,29 +46,29 @@ void WriteEach(RGBQUAD* table, EntryRule rule) {
 
 bool WritePalettePreset(RGBQUAD* table, uint32_t preset) {
     switch (preset) {
-    case QuadRamps:
-        WriteQuadRamps(table);
-        return true;
-    case Gray:
-        WriteEach(table, [](int i) { return Colour(i, i, i); });
-        return true;
-    case Red:
-        WriteEach(table, [](int i) { return Colour(i, 0, 0); });
-        return true;
-    case Green:
-        WriteEach(table, [](int i) { return Colour(0, i, 0); });
-        return true;
-    case Blue:
-        WriteEach(table, [](int i) { return Colour(0, 0, i); });
-        return true;
-    case BlueToRed:
-        WriteEach(table, [](int i) { return Colour(i, 0, 255 - i); });
-        return true;
-    case System:
-        WriteSystemPalette(table);
-        return true;
-    default:
-        return false;
+        case QuadRamps:
+            WriteQuadRamps(table);
+            return true;
+        case Gray:
+            WriteEach(table, [](int i) { return Colour(i, i, i); });
+            return true;
+        case Red:
+            WriteEach(table, [](int i) { return Colour(i, 0, 0); });
+            return true;
+        case Green:
+            WriteEach(table, [](int i) { return Colour(0, i, 0); });
+            return true;
+        case Blue:
+            WriteEach(table, [](int i) { return Colour(0, 0, i); });
+            return true;
+        case BlueToRed:
+            WriteEach(table, [](int i) { return Colour(i, 0, 255 - i); });
+            return true;
+        case System:
+            WriteSystemPalette(table);
+            return true;
+        default:
+            return false;
     }
 }
 

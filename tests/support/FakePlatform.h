@@ -17,8 +17,8 @@ namespace ostrel::fake {
 // What the host window had in front of it when a repaint was requested.
 struct Repaint {
     void* window;
-    std::vector<uint8_t> frame;     // the watched frame's content, if any
-    std::vector<RGBQUAD> colours;   // the watched colour table's content, if any
+    std::vector<uint8_t> frame;    // the watched frame's content, if any
+    std::vector<RGBQUAD> colours;  // the watched colour table's content, if any
 };
 
 struct PlatformState {

@@ -14,9 +14,7 @@ __attribute__((weak)) void KaltoHostSystemPalette(KaltoPaletteEntry entries[256]
 
 namespace ostrel::platform {
 
-bool IsKeyDown(VirtualKey key) {
-    return KaltoHostKeyDown != nullptr && KaltoHostKeyDown(key) != 0;
-}
+bool IsKeyDown(VirtualKey key) { return KaltoHostKeyDown != nullptr && KaltoHostKeyDown(key) != 0; }
 
 void RequestRepaint(void* window) {
     if (KaltoHostRepaint != nullptr) KaltoHostRepaint(window);
