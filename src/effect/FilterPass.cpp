@@ -1,31 +1,48 @@
 #include "FilterPass.h"
 
+#include "filter/FilterParts.h"
+
 namespace ostrel {
-namespace {
 
-int Signed(uint8_t value) { return static_cast<int8_t>(value); }
-
-// For the few pixels whose sources may fall outside the frame.
-uint8_t FilterPixelWrapped(const uint8_t* frame, int p) {
-    int sum = 0;
-    for (int offset : FilterSourceOffsets) sum += Signed(frame[SourceIndex(p + offset)]);
-    return AverageOfEight(sum);
+bool FilterPathSupported(FilterPath path) {
+    switch (path) {
+        case FilterPath::Scalar:
+            return true;
+        case FilterPath::Sse2:
+#if defined(__SSE2__)
+            return true;
+#else
+            return false;
+#endif
+        case FilterPath::Avx2:
+            return filter::ProcessorHasAvx2();
+    }
+    return false;
 }
 
-// Every source in range: no index tests.
-uint8_t FilterPixelInterior(const uint8_t* f) {
-    const int sum = Signed(f[-642]) + Signed(f[-638]) + Signed(f[-1]) + Signed(f[1]) +
-                    Signed(f[0]) + Signed(f[-321]) + Signed(f[-319]) + Signed(f[-320]);
-    return AverageOfEight(sum);
+FilterPath FastestFilterPath() {
+    if (FilterPathSupported(FilterPath::Avx2)) return FilterPath::Avx2;
+    if (FilterPathSupported(FilterPath::Sse2)) return FilterPath::Sse2;
+    return FilterPath::Scalar;
 }
 
-}  // namespace
-
-void FilterPass(uint8_t* frame) {
-    int p = 0;
-    for (; p < FirstPixelInRange; ++p) frame[p] = FilterPixelWrapped(frame, p);
-    for (; p < FrameSize - 1; ++p) frame[p] = FilterPixelInterior(frame + p);
-    frame[p] = FilterPixelWrapped(frame, p);
+void FilterPassWith(FilterPath path, uint8_t* frame) {
+    if (!FilterPathSupported(path)) path = FilterPath::Scalar;
+    filter::FilterHead(frame);
+    switch (path) {
+        case FilterPath::Avx2:
+            filter::Avx2Interior(frame);
+            break;
+        case FilterPath::Sse2:
+            filter::Sse2Interior(frame);
+            break;
+        case FilterPath::Scalar:
+            filter::SerialInterior(frame, FirstPixelInRange);
+            break;
+    }
+    filter::FilterLastPixel(frame);
 }
+
+void FilterPass(uint8_t* frame) { FilterPassWith(FastestFilterPath(), frame); }
 
 }  // namespace ostrel

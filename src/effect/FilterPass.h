@@ -39,6 +39,23 @@ constexpr int SourceIndex(int a) { return WrapIndex(WrapIndex(a)); }
 // The filter's result for a sum of eight signed sources.
 constexpr uint8_t AverageOfEight(int sum) { return static_cast<uint8_t>(sum / 7); }
 
+// The ways a pass can be computed; every one gives the same frame.
+enum class FilterPath {
+    Scalar,  // one pixel after the other, portable
+    Sse2,    // eight 16-bit lanes, x86 with SSE2
+    Avx2,    // sixteen 16-bit lanes, x86 processors that have AVX2
+};
+
+// Whether this build, on this processor, can run `path`. Scalar always can.
+bool FilterPathSupported(FilterPath path);
+
+// The fastest path this processor supports; decided once, on first use.
+FilterPath FastestFilterPath();
+
+// One pass through `path`; a path that is not supported runs Scalar.
+void FilterPassWith(FilterPath path, uint8_t* frame);
+
+// One pass through the fastest path.
 void FilterPass(uint8_t* frame);
 
 }  // namespace ostrel

@@ -1,0 +1,117 @@
+// The lane pass with AVX2: sixteen 16-bit lanes per vector, two vectors per
+// step. Only this file uses AVX2, through a target attribute on each of its
+// functions, so the rest of the build keeps the baseline instruction set;
+// FilterPathSupported runs it only on processors that have it.
+#include "FilterParts.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#include "../FilterPass.h"
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+#include "LanePass.h"
+
+namespace ostrel::filter {
+namespace {
+
+struct Avx2 {
+    using V = __m256i;
+    static constexpr int Lanes = 16;
+    static constexpr int SumWidth = 16;
+    static constexpr int PackWidth = 32;
+
+    static V Set(int16_t value) { return _mm256_set1_epi16(value); }
+    static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
+    static V Sub(V a, V b) { return _mm256_sub_epi16(a, b); }
+    static V MulHigh(V a, V b) { return _mm256_mulhi_epi16(a, b); }
+    template <int Bits>
+    static V ShiftLeft(V a) {
+        return _mm256_slli_epi16(a, Bits);
+    }
+    template <int Bits>
+    static V ShiftRightSigned(V a) {
+        return _mm256_srai_epi16(a, Bits);
+    }
+    static V Equal(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
+    static V And(V a, V b) { return _mm256_and_si256(a, b); }
+    static bool AllSet(V a) { return _mm256_movemask_epi8(a) == -1; }
+
+    // `v` moved up one lane, with the top lane of `below` in lane 0: the
+    // lanes that cross the middle come from the halves swapped in between.
+    static V ShiftIn(V v, V below) {
+        return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(below, v, 0x21), 14);
+    }
+
+    // The interleaves work within each 128-bit half, so one transpose turns
+    // two 8 x 8 tiles at once: stretches 0-7 of the vector in the low
+    // half, stretches 8-15 in the high half.
+    static V InterleaveLow16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
+    static V InterleaveHigh16(V a, V b) { return _mm256_unpackhi_epi16(a, b); }
+    static V InterleaveLow32(V a, V b) { return _mm256_unpacklo_epi32(a, b); }
+    static V InterleaveHigh32(V a, V b) { return _mm256_unpackhi_epi32(a, b); }
+    static V InterleaveLow64(V a, V b) { return _mm256_unpacklo_epi64(a, b); }
+    static V InterleaveHigh64(V a, V b) { return _mm256_unpackhi_epi64(a, b); }
+
+    // Row j of both tiles: the low tile at `tiles`, the high one 64 after.
+    static V LoadRow(const int16_t* tiles, int j) {
+        const auto* low = reinterpret_cast<const __m128i*>(tiles + 8 * j);
+        const auto* high = reinterpret_cast<const __m128i*>(tiles + 64 + 8 * j);
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(low)),
+                                       _mm_load_si128(high), 1);
+    }
+    static void StoreRow(V row, int16_t* tiles, int j) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(tiles + 8 * j), _mm256_castsi256_si128(row));
+        _mm_store_si128(reinterpret_cast<__m128i*>(tiles + 64 + 8 * j),
+                        _mm256_extracti128_si256(row, 1));
+    }
+
+    // Sixteen pixels' seven-source sums, each source sign-extended as it
+    // is loaded.
+    static void SumSevenSources(const uint8_t* f, int16_t* sums) {
+        V sum = _mm256_setzero_si256();
+        for (int offset : SevenSourceOffsets) {
+            const auto* at = reinterpret_cast<const __m128i*>(f + offset);
+            sum = _mm256_add_epi16(sum, _mm256_cvtepi8_epi16(_mm_loadu_si128(at)));
+        }
+        _mm256_store_si256(reinterpret_cast<V*>(sums), sum);
+    }
+
+    // Thirty-two results, each -128 to 127, as bytes. The pack works within
+    // halves, so the middle quarters are swapped back afterwards.
+    static void StoreBytes(const int16_t* values, uint8_t* f) {
+        const V low = _mm256_load_si256(reinterpret_cast<const V*>(values));
+        const V high = _mm256_load_si256(reinterpret_cast<const V*>(values + 16));
+        const V packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(low, high), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<V*>(f), packed);
+    }
+};
+
+}  // namespace
+
+void Avx2Interior(uint8_t* frame) { LanePass<Avx2>::Interior(frame); }
+
+}  // namespace ostrel::filter
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#else
+
+namespace ostrel::filter {
+
+// Not an x86 build: the path is never chosen (FilterPathSupported).
+void Avx2Interior(uint8_t* frame) { SerialInterior(frame, 642); }
+
+}  // namespace ostrel::filter
+
+#endif

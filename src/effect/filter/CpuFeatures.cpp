@@ -1,0 +1,29 @@
+// Whether the AVX2 path may run: the processor must have AVX2 and the
+// system must save the 256-bit registers on a thread switch. Asked of the
+// processor itself (cpuid, xgetbv), so it needs no system service.
+#include "FilterParts.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
+namespace ostrel::filter {
+
+bool ProcessorHasAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned a, b, c, d;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+    const bool osSavesRegisters = (c & bit_OSXSAVE) != 0;
+    if (!osSavesRegisters || (c & bit_AVX) == 0) return false;
+    unsigned low, high;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    const unsigned sseAndAvxState = 0x6;
+    if ((low & sseAndAvxState) != sseAndAvxState) return false;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    return (b & bit_AVX2) != 0;
+#else
+    return false;
+#endif
+}
+
+}  // namespace ostrel::filter

@@ -1,0 +1,50 @@
+// The pieces every path of the filter pass is made of.
+//
+// A pass runs in three parts: the head (pixels 0 to 641, some of whose
+// sources lie outside the frame), the interior (pixels 642 to 63998, whose
+// eight sources are all in range), and the last pixel (whose right source is
+// index 64000). The paths differ only in how they run the interior.
+#pragma once
+
+#include <stdint.h>
+
+namespace ostrel::filter {
+
+constexpr int LastPixel = 63999;
+
+// Head and last pixel, by the out-of-range rule, one pixel at a time.
+void FilterHead(uint8_t* frame);
+void FilterLastPixel(uint8_t* frame);
+
+// Apart from the left neighbour, every source of pixel p lies at least 319
+// positions back, and so already holds this pass's value, or is the
+// previous frame's value at p or p + 1, which no earlier pixel overwrites.
+// The other seven sources of up to this many consecutive pixels can
+// therefore be summed before any of those pixels is written.
+constexpr int LongestStretch = 319;
+
+constexpr int SevenSourceOffsets[7] = {-642, -638, -321, -320, -319, 0, 1};
+
+// The signed sum of the seven sources other than the left neighbour, for
+// `count` pixels from `begin` (all interior pixels).
+void SumSevenSources(const uint8_t* frame, int begin, int count, int16_t* sums);
+
+// The result of one pixel from its seven-source sum and its left neighbour
+// (both signed), as a signed byte.
+inline int ChainStep(int sevenSum, int left) { return static_cast<int8_t>((sevenSum + left) / 7); }
+
+// Interior pixels from `begin`, `count` of them (at most LongestStretch),
+// one after the other: the best a single chain of dependent steps can do.
+void SerialStretch(uint8_t* frame, int begin, int count);
+
+// The interior from pixel `begin` to its end, serially.
+void SerialInterior(uint8_t* frame, int begin);
+
+// The whole interior through vector lanes (LanePass.h).
+void Sse2Interior(uint8_t* frame);
+void Avx2Interior(uint8_t* frame);
+
+// Whether the processor and the system let the AVX2 path run.
+bool ProcessorHasAvx2();
+
+}  // namespace ostrel::filter

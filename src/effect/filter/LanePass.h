@@ -1,0 +1,168 @@
+// The interior of the filter pass, many stretches of pixels at once.
+//
+// Why it can be done at all. Written pixel by pixel the pass is one chain
+// of 64000 dependent steps: pixel p needs pixel p - 1 of this pass. Every
+// other source of p is either at least 319 positions back or the previous
+// frame's value at p or p + 1, so for a block of up to 319 pixels those
+// seven sources can all be summed before the block is written; only the
+// left neighbour, p - 1, links one pixel to the next (FilterParts.h).
+//
+// Why the chain can be cut. Each step divides by seven, so two different
+// left neighbours mostly lead to the same pixel after a few steps: the
+// chain forgets where it came from. A block is cut into stretches of
+// StretchLength pixels, one stretch per vector lane. The first stretch
+// starts from the block's true left neighbour; every other stretch starts
+// from a guess, and all of them are computed side by side.
+//
+// Why the result is exact. After that first round each stretch is
+// recomputed from its true incoming value: the last value of the stretch
+// before it, one lane down. A recomputed stretch is followed only until it
+// meets the values it already holds; from a pixel where the two agree on,
+// the rest of the stretch is the same (the same sums, the same left value),
+// so it is left as it is. If some stretch never met its old values, its
+// last value has changed, the stretch after it had a wrong incoming value,
+// and another round runs. The rounds stop only when every stretch agrees
+// with the true incoming value it would get, so each stretch holds the
+// chain computed from the stretch before it, and the first one starts from
+// the block's true neighbour: exactly the serial result. Each round makes
+// at least one more stretch final, so there are at most Stretches rounds;
+// on running frames almost every block needs one round after the first.
+//
+// The lanes hold 16-bit signed values. Sums lie in -1024 to 1016, where the
+// division by seven below is exact.
+#pragma once
+
+#include <stdint.h>
+
+#include "FilterParts.h"
+
+namespace ostrel::filter {
+
+constexpr int StretchLength = 8;
+constexpr int Stretches = 32;
+constexpr int BlockPixels = StretchLength * Stretches;
+static_assert(BlockPixels <= LongestStretch, "a block's sums must be known before it starts");
+
+// Ops provides, for its vector type V of Ops::Lanes 16-bit lanes:
+// arithmetic (Add, Sub, MulHigh, ShiftLeft, ShiftRightSigned, Equal, And,
+// AllSet), the in-lane interleaves used by the 8 x 8 transpose, ShiftIn,
+// and the loads and stores between the frame, the block's buffers and V.
+template <typename Ops>
+class LanePass {
+    using V = typename Ops::V;
+    static constexpr int Registers = Stretches / Ops::Lanes;  // vectors per step
+
+    // Stretch s of the block is lane s % Lanes of vector s / Lanes; its
+    // step t is vector [t][s / Lanes].
+    using Steps = V[StretchLength][Registers];
+
+public:
+    static void Interior(uint8_t* frame) {
+        int begin = FirstInterior;
+        for (; begin + BlockPixels <= LastPixel; begin += BlockPixels) Block(frame, begin);
+        SerialInterior(frame, begin);
+    }
+
+private:
+    static constexpr int FirstInterior = 642;
+
+    // sext8(trunc((sum + left) / 7)) for sums in -1024 to 1016: the high
+    // half of a product with ceil(2^16 / 7) is the quotient rounded down,
+    // and adding one for negative sums rounds it toward zero instead. The
+    // result is kept as its low byte, read as signed.
+    static V Step(V sevenSum, V left) {
+        const V sum = Ops::Add(sevenSum, left);
+        const V floor = Ops::MulHigh(sum, Ops::Set(9363));
+        const V quotient = Ops::Sub(floor, Ops::template ShiftRightSigned<15>(sum));
+        return Ops::template ShiftRightSigned<8>(Ops::template ShiftLeft<8>(quotient));
+    }
+
+    static void Block(uint8_t* frame, int begin) {
+        alignas(32) int16_t linear[BlockPixels];
+        for (int i = 0; i < BlockPixels; i += Ops::SumWidth)
+            Ops::SumSevenSources(frame + begin + i, linear + i);
+        Steps sums, values;
+        ToSteps(linear, sums);
+
+        const V trueLeft = Ops::Set(static_cast<int8_t>(frame[begin - 1]));
+        FirstRound(sums, values, trueLeft);
+        while (!RecomputeFromTrueIncoming(sums, values, trueLeft)) {
+        }
+
+        FromSteps(values, linear);
+        for (int i = 0; i < BlockPixels; i += Ops::PackWidth)
+            Ops::StoreBytes(linear + i, frame + begin + i);
+    }
+
+    // The first stretch from the block's true left neighbour, the others
+    // from a guess of 0.
+    static void FirstRound(const Steps& sums, Steps& values, V trueLeft) {
+        V left[Registers];
+        for (int r = 0; r < Registers; ++r)
+            left[r] = Ops::ShiftIn(Ops::Set(0), r == 0 ? trueLeft : Ops::Set(0));
+        for (int t = 0; t < StretchLength; ++t)
+            for (int r = 0; r < Registers; ++r) values[t][r] = left[r] = Step(sums[t][r], left[r]);
+    }
+
+    // One round: every stretch from the last value of the one before (the
+    // first from the block's true neighbour), until all agree with what
+    // they hold. True when they agreed; false when some stretch kept
+    // differing to its end, so its last value changed.
+    static bool RecomputeFromTrueIncoming(const Steps& sums, Steps& values, V trueLeft) {
+        const V* last = values[StretchLength - 1];
+        V left[Registers];
+        for (int r = 0; r < Registers; ++r)
+            left[r] = Ops::ShiftIn(last[r], r == 0 ? trueLeft : last[r - 1]);
+        for (int t = 0; t < StretchLength; ++t) {
+            V agree = Ops::Set(-1);
+            for (int r = 0; r < Registers; ++r) {
+                left[r] = Step(sums[t][r], left[r]);
+                agree = Ops::And(agree, Ops::Equal(left[r], values[t][r]));
+                values[t][r] = left[r];
+            }
+            if (Ops::AllSet(agree)) return true;
+        }
+        return false;
+    }
+
+    // Between the block's pixels in order and one vector per step: each
+    // vector's stretches are consecutive rows of StretchLength pixels, so
+    // 8 x 8 transposes (within each 128-bit half) turn one into the other.
+    static void ToSteps(const int16_t* linear, Steps& steps) {
+        for (int r = 0; r < Registers; ++r) {
+            V rows[8];
+            for (int j = 0; j < 8; ++j) rows[j] = Ops::LoadRow(linear + r * Ops::Lanes * 8, j);
+            Transpose(rows);
+            for (int t = 0; t < StretchLength; ++t) steps[t][r] = rows[t];
+        }
+    }
+
+    static void FromSteps(const Steps& steps, int16_t* linear) {
+        for (int r = 0; r < Registers; ++r) {
+            V rows[8];
+            for (int t = 0; t < StretchLength; ++t) rows[t] = steps[t][r];
+            Transpose(rows);
+            for (int j = 0; j < 8; ++j) Ops::StoreRow(rows[j], linear + r * Ops::Lanes * 8, j);
+        }
+    }
+
+    static void Transpose(V (&m)[8]) {
+        static_assert(StretchLength == 8, "the transpose is 8 x 8");
+        V a[8], b[8];
+        for (int i = 0; i < 4; ++i) {
+            a[2 * i] = Ops::InterleaveLow16(m[2 * i], m[2 * i + 1]);
+            a[2 * i + 1] = Ops::InterleaveHigh16(m[2 * i], m[2 * i + 1]);
+        }
+        for (int i = 0; i < 2; ++i)
+            for (int k = 0; k < 2; ++k) {
+                b[4 * i + 2 * k] = Ops::InterleaveLow32(a[4 * i + k], a[4 * i + k + 2]);
+                b[4 * i + 2 * k + 1] = Ops::InterleaveHigh32(a[4 * i + k], a[4 * i + k + 2]);
+            }
+        for (int k = 0; k < 4; ++k) {
+            m[2 * k] = Ops::InterleaveLow64(b[k], b[k + 4]);
+            m[2 * k + 1] = Ops::InterleaveHigh64(b[k], b[k + 4]);
+        }
+    }
+};
+
+}  // namespace ostrel::filter
