@@ -30,8 +30,15 @@ constexpr int SevenSourceOffsets[7] = {-642, -638, -321, -320, -319, 0, 1};
 void SumSevenSources(const uint8_t* frame, int begin, int count, int16_t* sums);
 
 // The result of one pixel from its seven-source sum and its left neighbour
-// (both signed), as a signed byte.
-inline int ChainStep(int sevenSum, int left) { return static_cast<int8_t>((sevenSum + left) / 7); }
+// (both signed), as a signed byte. For sums in -1024 to 1016 the product
+// with ceil(2^16 / 7), shifted down 16, is the quotient rounded down; one
+// more for a negative sum rounds it toward zero instead, as `sum / 7` does,
+// in fewer dependent steps.
+constexpr int SeventhMultiplier = 9363;
+inline int ChainStep(int sevenSum, int left) {
+    const int sum = sevenSum + left;
+    return static_cast<int8_t>(((sum * SeventhMultiplier) >> 16) - (sum >> 31));
+}
 
 // Interior pixels from `begin`, `count` of them (at most LongestStretch),
 // one after the other: the best a single chain of dependent steps can do.

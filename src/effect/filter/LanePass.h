@@ -72,7 +72,7 @@ private:
     // result is kept as its low byte, read as signed.
     static V Step(V sevenSum, V left) {
         const V sum = Ops::Add(sevenSum, left);
-        const V floor = Ops::MulHigh(sum, Ops::Set(9363));
+        const V floor = Ops::MulHigh(sum, Ops::Set(SeventhMultiplier));
         const V quotient = Ops::Sub(floor, Ops::template ShiftRightSigned<15>(sum));
         return Ops::template ShiftRightSigned<8>(Ops::template ShiftLeft<8>(quotient));
     }

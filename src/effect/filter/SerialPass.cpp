@@ -10,6 +10,52 @@ namespace {
 
 int Signed(uint8_t value) { return static_cast<int8_t>(value); }
 
+// The head, pixels 0 to 641, runs like the interior: the seven sources
+// other than the left neighbour summed ahead for a stretch of pixels, then
+// the chain. Their indexes go through the out-of-range rule once, at
+// compile time. Some wrapped sources are recent pixels of the head
+// (index 0 is read by pixels 1, 2, 318 and 322, index 200 by 319 and 323),
+// so the head's stretches end before any pixel that reads a pixel of its
+// own stretch written before it; the sums then see exactly what the
+// pixel-by-pixel order would.
+constexpr int HeadPixels = FirstPixelInRange;
+constexpr int MostHeadStretches = 16;
+
+struct HeadPlan {
+    uint16_t sources[HeadPixels][7];
+    int stretchEnd[MostHeadStretches];
+    int stretches;
+};
+
+constexpr bool ReadsOwnStretch(const HeadPlan& plan, int begin, int p) {
+    for (int k = 0; k < 7; ++k)
+        if (plan.sources[p][k] >= begin && plan.sources[p][k] < p) return true;
+    return false;
+}
+
+constexpr HeadPlan MakeHeadPlan() {
+    HeadPlan plan{};
+    for (int p = 0; p < HeadPixels; ++p)
+        for (int k = 0; k < 7; ++k)
+            plan.sources[p][k] = static_cast<uint16_t>(SourceIndex(p + SevenSourceOffsets[k]));
+    int begin = 0;
+    for (int p = 1; p <= HeadPixels; ++p)
+        if (p == HeadPixels || ReadsOwnStretch(plan, begin, p)) {
+            plan.stretchEnd[plan.stretches++] = p;
+            begin = p;
+        }
+    return plan;
+}
+
+constexpr HeadPlan Head = MakeHeadPlan();
+
+void ChainFrom(uint8_t* frame, int begin, int count, const int16_t* sums, int left) {
+    for (int i = 0; i < count; ++i) {
+        left = ChainStep(sums[i], left);
+        frame[begin + i] = static_cast<uint8_t>(left);
+    }
+}
+
 uint8_t FilterPixelWrapped(const uint8_t* frame, int p) {
     int sum = 0;
     for (int offset : FilterSourceOffsets) sum += Signed(frame[SourceIndex(p + offset)]);
@@ -19,28 +65,44 @@ uint8_t FilterPixelWrapped(const uint8_t* frame, int p) {
 }  // namespace
 
 void FilterHead(uint8_t* frame) {
-    for (int p = 0; p < FirstPixelInRange; ++p) frame[p] = FilterPixelWrapped(frame, p);
+    int16_t sums[HeadPixels];
+    int begin = 0;
+    for (int s = 0; s < Head.stretches; ++s) {
+        const int end = Head.stretchEnd[s];
+        for (int p = begin; p < end; ++p) {
+            int sum = 0;
+            for (uint16_t index : Head.sources[p]) sum += Signed(frame[index]);
+            sums[p] = static_cast<int16_t>(sum);
+        }
+        const int left = Signed(frame[begin == 0 ? SourceIndex(-1) : begin - 1]);
+        ChainFrom(frame, begin, end - begin, sums + begin, left);
+        begin = end;
+    }
 }
 
 void FilterLastPixel(uint8_t* frame) { frame[LastPixel] = FilterPixelWrapped(frame, LastPixel); }
 
-// A plain loop over a whole stretch: compilers turn it into wide loads.
-void SumSevenSources(const uint8_t* frame, int begin, int count, int16_t* sums) {
-    const uint8_t* f = frame + begin;
-    for (int i = 0; i < count; ++i)
-        sums[i] = static_cast<int16_t>(Signed(f[i - 642]) + Signed(f[i - 638]) + Signed(f[i + 1]) +
-                                       Signed(f[i]) + Signed(f[i - 321]) + Signed(f[i - 319]) +
-                                       Signed(f[i - 320]));
+int16_t SevenSum(const uint8_t* f) {
+    return static_cast<int16_t>(Signed(f[-642]) + Signed(f[-638]) + Signed(f[1]) + Signed(f[0]) +
+                                Signed(f[-321]) + Signed(f[-319]) + Signed(f[-320]));
+}
+
+// Groups of a fixed size, which compilers turn into wide loads (the
+// interior path of processors without a vector unit of ours).
+void SumSevenSources(const uint8_t* __restrict frame, int begin, int count,
+                     int16_t* __restrict sums) {
+    constexpr int Group = 16;
+    const uint8_t* __restrict f = frame + begin;
+    int i = 0;
+    for (; i + Group <= count; i += Group)
+        for (int k = 0; k < Group; ++k) sums[i + k] = SevenSum(f + i + k);
+    for (; i < count; ++i) sums[i] = SevenSum(f + i);
 }
 
 void SerialStretch(uint8_t* frame, int begin, int count) {
     int16_t sums[LongestStretch];
     SumSevenSources(frame, begin, count, sums);
-    int left = Signed(frame[begin - 1]);
-    for (int i = 0; i < count; ++i) {
-        left = ChainStep(sums[i], left);
-        frame[begin + i] = static_cast<uint8_t>(left);
-    }
+    ChainFrom(frame, begin, count, sums, Signed(frame[begin - 1]));
 }
 
 void SerialInterior(uint8_t* frame, int begin) {

@@ -1,0 +1,25 @@
+#include "RatioReport.h"
+
+#include <cstdio>
+
+namespace ostrel::bench {
+
+void RatioReport::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& run : runs)
+        if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            secondsPerIteration_[run.benchmark_name()] =
+                run.real_accumulated_time / static_cast<double>(run.iterations);
+    ConsoleReporter::ReportRuns(runs);
+}
+
+void RatioReport::PrintRatios(
+    const std::vector<std::pair<std::string, std::string>>& pairs) const {
+    std::printf("\n%-44s %-44s %8s\n", "slower", "faster", "ratio");
+    for (const auto& [slow, fast] : pairs) {
+        const auto s = secondsPerIteration_.find(slow), f = secondsPerIteration_.find(fast);
+        if (s == secondsPerIteration_.end() || f == secondsPerIteration_.end()) continue;
+        std::printf("%-44s %-44s %7.2fx\n", slow.c_str(), fast.c_str(), s->second / f->second);
+    }
+}
+
+}  // namespace ostrel::bench

@@ -1,0 +1,24 @@
+// A console report that also keeps each benchmark's time per iteration, so
+// that the ratios between peers can be printed after the run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ostrel::bench {
+
+class RatioReport : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+    // "slow / fast" for every pair; names are the benchmarks' full names.
+    void PrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const;
+
+private:
+    std::map<std::string, double> secondsPerIteration_;
+};
+
+}  // namespace ostrel::bench

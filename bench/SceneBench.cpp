@@ -1,0 +1,136 @@
+// The frame step through each path and its peers (the literal reference and
+// the best serial pass), the fills, and panning.
+#include <benchmark/benchmark.h>
+#include <ostrel/HostServices.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../src/effect/FillPatterns.h"
+#include "../src/effect/FilterPass.h"
+#include "../src/effect/Panning.h"
+#include "../src/effect/SceneRand.h"
+#include "../tests/support/ReferenceFill.h"
+#include "../tests/support/ReferenceFilter.h"
+#include "RatioReport.h"
+
+namespace {
+
+using namespace ostrel;
+using Frame = std::vector<uint8_t>;
+
+// The keys panning sees held: Up and Right, so both moves run.
+int heldKeys[2] = {KALTO_VK_UP, KALTO_VK_RIGHT};
+
+}  // namespace
+
+extern "C" int KaltoHostKeyDown(int virtualKey) {
+    return virtualKey == heldKeys[0] || virtualKey == heldKeys[1];
+}
+
+namespace {
+
+// The frames a step is measured on: straight after each fill, and after
+// many steps from the start-up noise.
+enum Start { AfterNoise, AfterBlocks, AfterRows, AfterManySteps };
+const char* const StartNames[] = {"noise", "blocks", "rows", "many_steps"};
+
+Frame StartFrame(Start start) {
+    Frame frame(FrameSize);
+    SceneRand::state = SceneRand::StartState;
+    FillFrame(frame.data(), start == AfterManySteps ? int{PatternNoise} : int{start});
+    if (start == AfterManySteps)
+        for (int step = 0; step < 2000; ++step) FilterPass(frame.data());
+    return frame;
+}
+
+using Pass = void (*)(uint8_t*);
+
+void BM_Step(benchmark::State& state, Pass pass, Start start) {
+    const Frame first = StartFrame(start);
+    Frame frame = first;
+    for (auto _ : state) {
+        // Every pass starts from the same frame; only the pass is timed.
+        std::memcpy(frame.data(), first.data(), FrameSize);
+        const auto begin = std::chrono::steady_clock::now();
+        pass(frame.data());
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(frame.data());
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    }
+    state.SetItemsProcessed(state.iterations() * FrameSize);
+}
+
+void ScalarPass(uint8_t* frame) { FilterPassWith(FilterPath::Scalar, frame); }
+void Sse2Pass(uint8_t* frame) { FilterPassWith(FilterPath::Sse2, frame); }
+void Avx2Pass(uint8_t* frame) { FilterPassWith(FilterPath::Avx2, frame); }
+
+struct PassEntry {
+    const char* name;
+    Pass pass;
+    FilterPath path;
+};
+const PassEntry Passes[] = {
+    {"reference", test::ReferenceFilterPass, FilterPath::Scalar},
+    {"scalar", ScalarPass, FilterPath::Scalar},
+    {"sse2", Sse2Pass, FilterPath::Sse2},
+    {"avx2", Avx2Pass, FilterPath::Avx2},
+};
+
+void BM_Fill(benchmark::State& state, void (*fill)(uint8_t*, int), int number) {
+    Frame frame(FrameSize);
+    for (auto _ : state) {
+        fill(frame.data(), number);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.SetItemsProcessed(state.iterations() * FrameSize);
+}
+
+void BM_Pan(benchmark::State& state) {
+    Frame frame = StartFrame(AfterNoise);
+    for (auto _ : state) {
+        PanFrame(frame.data());
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+
+std::string StepName(const char* pass, Start start) {
+    return std::string("Step/") + pass + "/" + StartNames[start];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::pair<std::string, std::string>> ratios;
+    for (Start start : {AfterNoise, AfterBlocks, AfterRows, AfterManySteps}) {
+        for (const PassEntry& entry : Passes) {
+            if (!FilterPathSupported(entry.path)) continue;
+            benchmark::RegisterBenchmark(StepName(entry.name, start).c_str(), BM_Step, entry.pass,
+                                         start)
+                ->UseManualTime();
+        }
+        for (const char* fast : {"sse2", "avx2"})
+            for (const char* slow : {"reference", "scalar"})
+                ratios.emplace_back(StepName(slow, start) + "/manual_time",
+                                    StepName(fast, start) + "/manual_time");
+    }
+    const char* const patterns[] = {"noise", "blocks", "rows"};
+    for (int number : {PatternNoise, PatternBlocks, PatternRows}) {
+        const std::string name = std::string("Fill/") + patterns[number];
+        benchmark::RegisterBenchmark((name + "/one_draw_at_a_time").c_str(), BM_Fill,
+                                     test::ReferenceFillFrame, number);
+        benchmark::RegisterBenchmark((name + "/jump_ahead").c_str(), BM_Fill, FillFrame, number);
+        ratios.emplace_back(name + "/one_draw_at_a_time", name + "/jump_ahead");
+    }
+    benchmark::RegisterBenchmark("Pan/up_and_right", BM_Pan);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ostrel::bench::RatioReport report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    report.PrintRatios(ratios);
+    benchmark::Shutdown();
+    return 0;
+}
