@@ -72,15 +72,22 @@ struct Avx2 {
                         _mm256_extracti128_si256(row, 1));
     }
 
-    // Sixteen pixels' seven-source sums, each source sign-extended as it
-    // is loaded.
-    static void SumSevenSources(const uint8_t* f, int16_t* sums) {
-        V sum = _mm256_setzero_si256();
-        for (int offset : SevenSourceOffsets) {
-            const auto* at = reinterpret_cast<const __m128i*>(f + offset);
-            sum = _mm256_add_epi16(sum, _mm256_cvtepi8_epi16(_mm_loadu_si128(at)));
-        }
-        _mm256_store_si256(reinterpret_cast<V*>(sums), sum);
+    // Sixteen pixels' sums of the sources that lie two rows back or in the
+    // previous frame, and then of the three one row back; each source is
+    // sign-extended as it is loaded.
+    static V Source(const uint8_t* f, int offset) {
+        return _mm256_cvtepi8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f + offset)));
+    }
+    static void SumEarlySources(const uint8_t* f, int16_t* sums) {
+        const V twoRowsBack = _mm256_add_epi16(Source(f, -642), Source(f, -638));
+        const V lastFrame = _mm256_add_epi16(Source(f, 0), Source(f, 1));
+        _mm256_store_si256(reinterpret_cast<V*>(sums), _mm256_add_epi16(twoRowsBack, lastFrame));
+    }
+    static void AddRowBack(const uint8_t* f, int16_t* sums) {
+        const V rowBack =
+            _mm256_add_epi16(_mm256_add_epi16(Source(f, -321), Source(f, -320)), Source(f, -319));
+        V* at = reinterpret_cast<V*>(sums);
+        _mm256_store_si256(at, _mm256_add_epi16(_mm256_load_si256(at), rowBack));
     }
 
     // Thirty-two results, each -128 to 127, as bytes. The pack works within

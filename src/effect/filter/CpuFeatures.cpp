@@ -9,7 +9,9 @@
 
 namespace ostrel::filter {
 
-bool ProcessorHasAvx2() {
+namespace {
+
+bool AskProcessor() {
 #if defined(__x86_64__) || defined(__i386__)
     unsigned a, b, c, d;
     if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
@@ -24,6 +26,23 @@ bool ProcessorHasAvx2() {
 #else
     return false;
 #endif
+}
+
+// Where a hypervisor traps cpuid, one question takes microseconds, so the
+// answer is kept once known. It is the same every time, and relaxed atomic
+// accesses keep even two first questions at once well defined.
+enum Answer : int { Unknown, No, Yes };
+int avx2Answer = Unknown;
+
+}  // namespace
+
+bool ProcessorHasAvx2() {
+    int answer = __atomic_load_n(&avx2Answer, __ATOMIC_RELAXED);
+    if (answer == Unknown) {
+        answer = AskProcessor() ? Yes : No;
+        __atomic_store_n(&avx2Answer, answer, __ATOMIC_RELAXED);
+    }
+    return answer == Yes;
 }
 
 }  // namespace ostrel::filter

@@ -58,8 +58,17 @@ class LanePass {
 
 public:
     static void Interior(uint8_t* frame) {
-        int begin = FirstInterior;
-        for (; begin + BlockPixels <= LastPixel; begin += BlockPixels) Block(frame, begin);
+        // The sources two rows back and in the previous frame are already
+        // final for the next block too, so they are summed for it before
+        // this block's chain runs, where they overlap with it.
+        alignas(32) int16_t sums[2][BlockPixels];
+        int begin = FirstInterior, current = 0;
+        if (begin + BlockPixels <= LastPixel) SumEarlySources(frame, begin, sums[current]);
+        for (; begin + BlockPixels <= LastPixel; begin += BlockPixels, current ^= 1) {
+            const int next = begin + BlockPixels;
+            if (next + BlockPixels <= LastPixel) SumEarlySources(frame, next, sums[current ^ 1]);
+            Block(frame, begin, sums[current]);
+        }
         SerialInterior(frame, begin);
     }
 
@@ -77,10 +86,18 @@ private:
         return Ops::template ShiftRightSigned<8>(Ops::template ShiftLeft<8>(quotient));
     }
 
-    static void Block(uint8_t* frame, int begin) {
-        alignas(32) int16_t linear[BlockPixels];
+    static void SumEarlySources(const uint8_t* frame, int begin, int16_t* sums) {
+#pragma GCC unroll 16
         for (int i = 0; i < BlockPixels; i += Ops::SumWidth)
-            Ops::SumSevenSources(frame + begin + i, linear + i);
+            Ops::SumEarlySources(frame + begin + i, sums + i);
+    }
+
+    // `linear` holds the block's early sums; the rows one back are final
+    // only now that the block before is written.
+    static void Block(uint8_t* frame, int begin, int16_t* linear) {
+#pragma GCC unroll 16
+        for (int i = 0; i < BlockPixels; i += Ops::SumWidth)
+            Ops::AddRowBack(frame + begin + i, linear + i);
         Steps sums, values;
         ToSteps(linear, sums);
 
@@ -90,6 +107,7 @@ private:
         }
 
         FromSteps(values, linear);
+#pragma GCC unroll 16
         for (int i = 0; i < BlockPixels; i += Ops::PackWidth)
             Ops::StoreBytes(linear + i, frame + begin + i);
     }
@@ -98,9 +116,12 @@ private:
     // from a guess of 0.
     static void FirstRound(const Steps& sums, Steps& values, V trueLeft) {
         V left[Registers];
+#pragma GCC unroll 4
         for (int r = 0; r < Registers; ++r)
             left[r] = Ops::ShiftIn(Ops::Set(0), r == 0 ? trueLeft : Ops::Set(0));
+#pragma GCC unroll 8
         for (int t = 0; t < StretchLength; ++t)
+#pragma GCC unroll 4
             for (int r = 0; r < Registers; ++r) values[t][r] = left[r] = Step(sums[t][r], left[r]);
     }
 
@@ -111,10 +132,13 @@ private:
     static bool RecomputeFromTrueIncoming(const Steps& sums, Steps& values, V trueLeft) {
         const V* last = values[StretchLength - 1];
         V left[Registers];
+#pragma GCC unroll 4
         for (int r = 0; r < Registers; ++r)
             left[r] = Ops::ShiftIn(last[r], r == 0 ? trueLeft : last[r - 1]);
+#pragma GCC unroll 8
         for (int t = 0; t < StretchLength; ++t) {
             V agree = Ops::Set(-1);
+#pragma GCC unroll 4
             for (int r = 0; r < Registers; ++r) {
                 left[r] = Step(sums[t][r], left[r]);
                 agree = Ops::And(agree, Ops::Equal(left[r], values[t][r]));

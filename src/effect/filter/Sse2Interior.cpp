@@ -52,20 +52,38 @@ struct Sse2 {
         _mm_store_si128(reinterpret_cast<V*>(tile + 8 * j), row);
     }
 
-    // Sixteen pixels' seven-source sums. A byte b read as signed is
-    // (b ^ 0x80) - 128: the flipped bytes widen with zeros, and the seven
-    // -128s are taken off once.
-    static void SumSevenSources(const uint8_t* f, int16_t* sums) {
+    // Sixteen pixels' sums of the sources that lie two rows back or in the
+    // previous frame, and then of the three one row back. A byte b read as
+    // signed is (b ^ 0x80) - 128: the flipped bytes widen with zeros, and
+    // the -128s are taken off once.
+    template <int Count>
+    static void AddSources(const uint8_t* f, const int (&offsets)[Count], V& low, V& high) {
         const V flip = _mm_set1_epi8(-128), zero = _mm_setzero_si128();
-        V low = _mm_set1_epi16(-7 * 128), high = low;
-        for (int offset : SevenSourceOffsets) {
+        V bias = _mm_set1_epi16(-Count * 128);
+        low = _mm_add_epi16(low, bias);
+        high = _mm_add_epi16(high, bias);
+#pragma GCC unroll 4
+        for (int offset : offsets) {
             const V bytes =
                 _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const V*>(f + offset)), flip);
             low = _mm_add_epi16(low, _mm_unpacklo_epi8(bytes, zero));
             high = _mm_add_epi16(high, _mm_unpackhi_epi8(bytes, zero));
         }
+    }
+    static void SumEarlySources(const uint8_t* f, int16_t* sums) {
+        static constexpr int early[4] = {-642, -638, 0, 1};
+        V low = _mm_setzero_si128(), high = low;
+        AddSources(f, early, low, high);
         _mm_store_si128(reinterpret_cast<V*>(sums), low);
         _mm_store_si128(reinterpret_cast<V*>(sums + 8), high);
+    }
+    static void AddRowBack(const uint8_t* f, int16_t* sums) {
+        static constexpr int rowBack[3] = {-321, -320, -319};
+        V* at = reinterpret_cast<V*>(sums);
+        V low = _mm_load_si128(at), high = _mm_load_si128(at + 1);
+        AddSources(f, rowBack, low, high);
+        _mm_store_si128(at, low);
+        _mm_store_si128(at + 1, high);
     }
 
     // Sixteen results, each -128 to 127, as bytes.
