@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config binutils
   googletest libgtest-dev libgmock-dev
+  libbenchmark-dev clang libclang-rt-14-dev
 )
 
 missing=()

@@ -5,6 +5,7 @@
 
 #include "../src/effect/FillPatterns.h"
 #include "../src/effect/SceneRand.h"
+#include "support/ReferenceFill.h"
 #include "support/SceneFixture.h"
 
 namespace ostrel::test {
@@ -80,6 +81,39 @@ TEST_F(FillPatternTest, RowsStayWithinTheirRowsRange) {
         ASSERT_LE(frame[p], y + 15);
     }
     EXPECT_EQ(*std::max_element(frame.begin(), frame.end()), 199 + 15);
+}
+
+
+// The fills draw sixteen numbers side by side; from any starting state they
+// must give the bytes and leave the generator exactly as one draw at a
+// time does.
+TEST_F(FillPatternTest, SameAsOneDrawAtATimeFromManyStates) {
+    std::vector<uint8_t> expected(FrameSize);
+    uint32_t start = 0;
+    for (int trial = 0; trial < 40; ++trial, start = start * 2654435761u + 0x7F4A7C15u)
+        for (int number : {0, 1, 2}) {
+            SceneRand::state = start;
+            ReferenceFillFrame(expected.data(), number);
+            const uint32_t stateAfter = SceneRand::state;
+            SceneRand::state = start;
+            FillFrame(frame.data(), number);
+            ASSERT_EQ(SceneRand::state, stateAfter) << "state " << start << " pattern " << number;
+            ASSERT_EQ(frame, expected) << "state " << start << " pattern " << number;
+        }
+}
+
+TEST(SceneRandJumpTest, JumpAheadEqualsThatManyDraws) {
+    for (uint32_t draws : {0u, 1u, 2u, 15u, 16u, 17u, 320u, 64000u, 64001u}) {
+        for (uint32_t start : {0u, 1u, 0xDEADBEEFu, 0xFFFFFFFFu}) {
+            SceneRand::state = start;
+            for (uint32_t i = 0; i < draws; ++i) SceneRand::Draw();
+            EXPECT_EQ(SceneRand::JumpAhead(draws).Apply(start), SceneRand::state)
+                << draws << " draws from " << start;
+        }
+    }
+    constexpr SceneRandJump one = SceneRand::JumpAhead(1);
+    static_assert(one.multiplier == SceneRand::Multiplier && one.increment == SceneRand::Increment);
+    static_assert(SceneRand::JumpAhead(0).Apply(12345) == 12345);
 }
 
 }  // namespace
