@@ -12,8 +12,7 @@ void RatioReport::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
 }
 
-void RatioReport::PrintRatios(
-    const std::vector<std::pair<std::string, std::string>>& pairs) const {
+void RatioReport::PrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const {
     std::printf("\n%-44s %-44s %8s\n", "slower", "faster", "ratio");
     for (const auto& [slow, fast] : pairs) {
         const auto s = secondsPerIteration_.find(slow), f = secondsPerIteration_.find(fast);

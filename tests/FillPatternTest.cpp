@@ -83,7 +83,6 @@ TEST_F(FillPatternTest, RowsStayWithinTheirRowsRange) {
     EXPECT_EQ(*std::max_element(frame.begin(), frame.end()), 199 + 15);
 }
 
-
 // The fills draw sixteen numbers side by side; from any starting state they
 // must give the bytes and leave the generator exactly as one draw at a
 // time does.

@@ -9,7 +9,8 @@ void ReferenceFillFrame(uint8_t* frame, int number) {
         for (int x = 0; x < 320; ++x) {
             const int d = SceneRand::Draw();
             int value = d % 256;
-            if (number == 1) value = ((x / 8) % 2 ? 128 : 16) + ((y / 4) % 2 ? 64 + d % 32 : d % 16);
+            if (number == 1)
+                value = ((x / 8) % 2 ? 128 : 16) + ((y / 4) % 2 ? 64 + d % 32 : d % 16);
             if (number == 2) value = y + d % 16;
             frame[y * 320 + x] = static_cast<uint8_t>(value);
         }

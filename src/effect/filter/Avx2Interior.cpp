@@ -4,7 +4,7 @@
 // FilterPathSupported runs it only on processors that have it.
 #include "FilterParts.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if OSTREL_AVX2_PATH
 #include <immintrin.h>
 
 #include "../FilterPass.h"
@@ -116,7 +116,7 @@ void Avx2Interior(uint8_t* frame) { LanePass<Avx2>::Interior(frame); }
 
 namespace ostrel::filter {
 
-// Not an x86 build: the path is never chosen (FilterPathSupported).
+// No AVX2 path in this build: never chosen (FilterPathSupported).
 void Avx2Interior(uint8_t* frame) { SerialInterior(frame, 642); }
 
 }  // namespace ostrel::filter

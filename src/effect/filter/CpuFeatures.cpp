@@ -3,7 +3,7 @@
 // processor itself (cpuid, xgetbv), so it needs no system service.
 #include "FilterParts.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if OSTREL_AVX2_PATH
 #include <cpuid.h>
 #endif
 
@@ -12,7 +12,7 @@ namespace ostrel::filter {
 namespace {
 
 bool AskProcessor() {
-#if defined(__x86_64__) || defined(__i386__)
+#if OSTREL_AVX2_PATH
     unsigned a, b, c, d;
     if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
     const bool osSavesRegisters = (c & bit_OSXSAVE) != 0;

@@ -8,6 +8,16 @@
 
 #include <stdint.h>
 
+// Whether this build has the AVX2 path: x86 compilers give it to one file
+// through target attributes, except when they work as the Windows system
+// compiler does, which declares AVX2 only when the whole file is compiled
+// for it (then build Avx2Interior.cpp with -mavx2 to have the path).
+#if (defined(__x86_64__) || defined(__i386__)) && (!defined(_MSC_VER) || defined(__AVX2__))
+#define OSTREL_AVX2_PATH 1
+#else
+#define OSTREL_AVX2_PATH 0
+#endif
+
 namespace ostrel::filter {
 
 constexpr int LastPixel = 63999;
@@ -51,7 +61,8 @@ void SerialInterior(uint8_t* frame, int begin);
 void Sse2Interior(uint8_t* frame);
 void Avx2Interior(uint8_t* frame);
 
-// Whether the processor and the system let the AVX2 path run.
+// Whether this build has the AVX2 path, and the processor and the system
+// let it run.
 bool ProcessorHasAvx2();
 
 }  // namespace ostrel::filter
