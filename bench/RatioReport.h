@@ -12,6 +12,9 @@ namespace ostrel::bench {
 
 class RatioReport : public benchmark::ConsoleReporter {
 public:
+    // Plain text: the figures are meant to be read in logs and copied.
+    RatioReport() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override;
 
     // "slow / fast" for every pair; names are the benchmarks' full names.

@@ -130,23 +130,21 @@ private:
     // they hold. True when they agreed; false when some stretch kept
     // differing to its end, so its last value changed.
     static bool RecomputeFromTrueIncoming(const Steps& sums, Steps& values, V trueLeft) {
-        const V* last = values[StretchLength - 1];
-        V left[Registers];
+        V left[Registers], agree = Ops::Set(-1);
 #pragma GCC unroll 4
         for (int r = 0; r < Registers; ++r)
-            left[r] = Ops::ShiftIn(last[r], r == 0 ? trueLeft : last[r - 1]);
+            left[r] = Ops::ShiftIn(values[StretchLength - 1][r],
+                                   r == 0 ? trueLeft : values[StretchLength - 1][r - 1]);
 #pragma GCC unroll 8
-        for (int t = 0; t < StretchLength; ++t) {
-            V agree = Ops::Set(-1);
+        for (int t = 0; t < StretchLength; ++t)
 #pragma GCC unroll 4
             for (int r = 0; r < Registers; ++r) {
                 left[r] = Step(sums[t][r], left[r]);
-                agree = Ops::And(agree, Ops::Equal(left[r], values[t][r]));
+                if (t == StretchLength - 1)
+                    agree = Ops::And(agree, Ops::Equal(left[r], values[t][r]));
                 values[t][r] = left[r];
             }
-            if (Ops::AllSet(agree)) return true;
-        }
-        return false;
+        return Ops::AllSet(agree);
     }
 
     // Between the block's pixels in order and one vector per step: each
