@@ -28,16 +28,18 @@ FilterPath FastestFilterPath() {
 
 void FilterPassWith(FilterPath path, uint8_t* frame) {
     if (!FilterPathSupported(path)) path = FilterPath::Scalar;
-    filter::FilterHead(frame);
     switch (path) {
         case FilterPath::Avx2:
+            filter::FilterHead(frame, filter::Avx2Chain);
             filter::Avx2Interior(frame);
             break;
         case FilterPath::Sse2:
+            filter::FilterHead(frame, filter::Sse2Chain);
             filter::Sse2Interior(frame);
             break;
         case FilterPath::Scalar:
-            filter::SerialInterior(frame, FirstPixelInRange);
+            filter::FilterHead(frame, filter::SerialChain);
+            filter::SerialInterior(frame);
             break;
     }
     filter::FilterLastPixel(frame);

@@ -104,6 +104,10 @@ struct Avx2 {
 
 void Avx2Interior(uint8_t* frame) { LanePass<Avx2>::Interior(frame); }
 
+void Avx2Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left) {
+    LanePass<Avx2>::Chain(frame, begin, count, sums, left);
+}
+
 }  // namespace ostrel::filter
 
 #if defined(__clang__)
@@ -117,7 +121,11 @@ void Avx2Interior(uint8_t* frame) { LanePass<Avx2>::Interior(frame); }
 namespace ostrel::filter {
 
 // No AVX2 path in this build: never chosen (FilterPathSupported).
-void Avx2Interior(uint8_t* frame) { SerialInterior(frame, 642); }
+void Avx2Interior(uint8_t* frame) { SerialInterior(frame); }
+
+void Avx2Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left) {
+    SerialChain(frame, begin, count, sums, left);
+}
 
 }  // namespace ostrel::filter
 

@@ -22,8 +22,13 @@ namespace ostrel::filter {
 
 constexpr int LastPixel = 63999;
 
-// Head and last pixel, by the out-of-range rule, one pixel at a time.
-void FilterHead(uint8_t* frame);
+// Writes pixels `begin` to `begin + count` from their seven-source sums
+// (SumSevenSources below) and `left`, the signed value before them.
+using StretchChain = void (*)(uint8_t* frame, int begin, int count, const int16_t* sums, int left);
+
+// The head through `chain`, its sources by the out-of-range rule; and the
+// last pixel by that rule, alone.
+void FilterHead(uint8_t* frame, StretchChain chain);
 void FilterLastPixel(uint8_t* frame);
 
 // Apart from the left neighbour, every source of pixel p lies at least 319
@@ -50,16 +55,18 @@ inline int ChainStep(int sevenSum, int left) {
     return static_cast<int8_t>(((sum * SeventhMultiplier) >> 16) - (sum >> 31));
 }
 
-// Interior pixels from `begin`, `count` of them (at most LongestStretch),
-// one after the other: the best a single chain of dependent steps can do.
-void SerialStretch(uint8_t* frame, int begin, int count);
+// The chain one pixel after the other: the best a single chain of
+// dependent steps can do (a StretchChain).
+void SerialChain(uint8_t* frame, int begin, int count, const int16_t* sums, int left);
 
-// The interior from pixel `begin` to its end, serially.
-void SerialInterior(uint8_t* frame, int begin);
+// The whole interior, serially.
+void SerialInterior(uint8_t* frame);
 
-// The whole interior through vector lanes (LanePass.h).
+// The whole interior through vector lanes (LanePass.h), and their chains.
 void Sse2Interior(uint8_t* frame);
 void Avx2Interior(uint8_t* frame);
+void Sse2Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left);
+void Avx2Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left);
 
 // Whether this build has the AVX2 path, and the processor and the system
 // let it run.

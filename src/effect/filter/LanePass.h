@@ -34,6 +34,7 @@
 
 #include <stdint.h>
 
+#include "../FilterPass.h"
 #include "FilterParts.h"
 
 namespace ostrel::filter {
@@ -62,18 +63,44 @@ public:
         // final for the next block too, so they are summed for it before
         // this block's chain runs, where they overlap with it.
         alignas(32) int16_t sums[2][BlockPixels];
-        int begin = FirstInterior, current = 0;
+        int begin = FirstPixelInRange, current = 0;
         if (begin + BlockPixels <= LastPixel) SumEarlySources(frame, begin, sums[current]);
         for (; begin + BlockPixels <= LastPixel; begin += BlockPixels, current ^= 1) {
             const int next = begin + BlockPixels;
             if (next + BlockPixels <= LastPixel) SumEarlySources(frame, next, sums[current ^ 1]);
-            Block(frame, begin, sums[current]);
+            InteriorBlock(frame, begin, sums[current]);
         }
-        SerialInterior(frame, begin);
+        const int rest = LastPixel - begin;
+        SumSevenSources(frame, begin, rest, sums[current]);
+        Chain(frame, begin, rest, sums[current], static_cast<int8_t>(frame[begin - 1]));
+    }
+
+    // Pixels `begin` to `begin + count` from their seven-source sums and
+    // the signed value left of `begin` (a StretchChain).
+    static void Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left) {
+        alignas(32) int16_t block[BlockPixels];
+        for (int done = 0; done < count; done += BlockPixels) {
+            const int size = count - done < BlockPixels ? count - done : BlockPixels;
+            if (size < ShortestLaneBlock) {
+                SerialChain(frame, begin + done, size, sums + done, left);
+                return;
+            }
+            // A short block is filled up with sums of 0; the lanes past its
+            // end come after every real pixel, so they change none of them.
+            __builtin_memcpy(block, sums + done, size * sizeof *block);
+            __builtin_memset(block + size, 0, (BlockPixels - size) * sizeof *block);
+            ChainBlock(block, left);
+            alignas(32) uint8_t bytes[BlockPixels];
+            for (int i = 0; i < BlockPixels; i += Ops::PackWidth)
+                Ops::StoreBytes(block + i, bytes + i);
+            __builtin_memcpy(frame + begin + done, bytes, size);
+            left = block[size - 1];
+        }
     }
 
 private:
-    static constexpr int FirstInterior = 642;
+    // Below this many pixels one chain is as fast as a block of lanes.
+    static constexpr int ShortestLaneBlock = 64;
 
     // sext8(trunc((sum + left) / 7)) for sums in -1024 to 1016: the high
     // half of a product with ceil(2^16 / 7) is the quotient rounded down,
@@ -94,22 +121,26 @@ private:
 
     // `linear` holds the block's early sums; the rows one back are final
     // only now that the block before is written.
-    static void Block(uint8_t* frame, int begin, int16_t* linear) {
+    static void InteriorBlock(uint8_t* frame, int begin, int16_t* linear) {
 #pragma GCC unroll 16
         for (int i = 0; i < BlockPixels; i += Ops::SumWidth)
             Ops::AddRowBack(frame + begin + i, linear + i);
-        Steps sums, values;
-        ToSteps(linear, sums);
-
-        const V trueLeft = Ops::Set(static_cast<int8_t>(frame[begin - 1]));
-        FirstRound(sums, values, trueLeft);
-        while (!RecomputeFromTrueIncoming(sums, values, trueLeft)) {
-        }
-
-        FromSteps(values, linear);
+        ChainBlock(linear, static_cast<int8_t>(frame[begin - 1]));
 #pragma GCC unroll 16
         for (int i = 0; i < BlockPixels; i += Ops::PackWidth)
             Ops::StoreBytes(linear + i, frame + begin + i);
+    }
+
+    // A block's seven-source sums in `linear` become its results, signed,
+    // in place; `left` is the signed value before the block.
+    static void ChainBlock(int16_t* linear, int left) {
+        Steps sums, values;
+        ToSteps(linear, sums);
+        const V trueLeft = Ops::Set(static_cast<int16_t>(left));
+        FirstRound(sums, values, trueLeft);
+        while (!RecomputeFromTrueIncoming(sums, values, trueLeft)) {
+        }
+        FromSteps(values, linear);
     }
 
     // The first stretch from the block's true left neighbour, the others

@@ -12,32 +12,46 @@ int Signed(uint8_t value) { return static_cast<int8_t>(value); }
 
 // The head, pixels 0 to 641, runs like the interior: the seven sources
 // other than the left neighbour summed ahead for a stretch of pixels, then
-// the chain. Their indexes go through the out-of-range rule once, at
-// compile time. Some wrapped sources are recent pixels of the head
-// (index 0 is read by pixels 1, 2, 318 and 322, index 200 by 319 and 323),
-// so the head's stretches end before any pixel that reads a pixel of its
-// own stretch written before it; the sums then see exactly what the
-// pixel-by-pixel order would.
+// the chain. A source index below 0 goes through the out-of-range rule,
+// once, at compile time, into a table; the others are read directly. Some
+// wrapped sources are recent pixels of the head (index 0 is read by pixels
+// 1, 2, 318 and 322, index 200 by 319 and 323), so the head's stretches end
+// before any pixel that reads a pixel of its own stretch written before
+// it; the sums then see exactly what the pixel-by-pixel order would.
 constexpr int HeadPixels = FirstPixelInRange;
 constexpr int MostHeadStretches = 16;
 
+// Pixel p's source k lies outside the frame when p < -offset, only for
+// the five sources in the rows before.
+constexpr int WrappedBefore(int k) {
+    return SevenSourceOffsets[k] < 0 ? -SevenSourceOffsets[k] : 0;
+}
+
 struct HeadPlan {
+    uint16_t wrapped[7][HeadPixels];  // the index read, for p < WrappedBefore(k)
     uint16_t sources[HeadPixels][7];
     int stretchEnd[MostHeadStretches];
     int stretches;
 };
 
+constexpr int HeadSource(const HeadPlan& plan, int k, int p) {
+    return p < WrappedBefore(k) ? plan.wrapped[k][p] : p + SevenSourceOffsets[k];
+}
+
 constexpr bool ReadsOwnStretch(const HeadPlan& plan, int begin, int p) {
     for (int k = 0; k < 7; ++k)
-        if (plan.sources[p][k] >= begin && plan.sources[p][k] < p) return true;
+        if (HeadSource(plan, k, p) >= begin && HeadSource(plan, k, p) < p) return true;
     return false;
 }
 
 constexpr HeadPlan MakeHeadPlan() {
     HeadPlan plan{};
+    for (int k = 0; k < 7; ++k)
+        for (int p = 0; p < WrappedBefore(k); ++p)
+            plan.wrapped[k][p] = static_cast<uint16_t>(SourceIndex(p + SevenSourceOffsets[k]));
     for (int p = 0; p < HeadPixels; ++p)
         for (int k = 0; k < 7; ++k)
-            plan.sources[p][k] = static_cast<uint16_t>(SourceIndex(p + SevenSourceOffsets[k]));
+            plan.sources[p][k] = static_cast<uint16_t>(HeadSource(plan, k, p));
     int begin = 0;
     for (int p = 1; p <= HeadPixels; ++p)
         if (p == HeadPixels || ReadsOwnStretch(plan, begin, p)) {
@@ -49,13 +63,6 @@ constexpr HeadPlan MakeHeadPlan() {
 
 constexpr HeadPlan Head = MakeHeadPlan();
 
-void ChainFrom(uint8_t* frame, int begin, int count, const int16_t* sums, int left) {
-    for (int i = 0; i < count; ++i) {
-        left = ChainStep(sums[i], left);
-        frame[begin + i] = static_cast<uint8_t>(left);
-    }
-}
-
 uint8_t FilterPixelWrapped(const uint8_t* frame, int p) {
     int sum = 0;
     for (int offset : FilterSourceOffsets) sum += Signed(frame[SourceIndex(p + offset)]);
@@ -64,18 +71,19 @@ uint8_t FilterPixelWrapped(const uint8_t* frame, int p) {
 
 }  // namespace
 
-void FilterHead(uint8_t* frame) {
+void FilterHead(uint8_t* frame, StretchChain chain) {
     int16_t sums[HeadPixels];
     int begin = 0;
     for (int s = 0; s < Head.stretches; ++s) {
         const int end = Head.stretchEnd[s];
         for (int p = begin; p < end; ++p) {
             int sum = 0;
-            for (uint16_t index : Head.sources[p]) sum += Signed(frame[index]);
+#pragma GCC unroll 7
+            for (int k = 0; k < 7; ++k) sum += Signed(frame[Head.sources[p][k]]);
             sums[p] = static_cast<int16_t>(sum);
         }
         const int left = Signed(frame[begin == 0 ? SourceIndex(-1) : begin - 1]);
-        ChainFrom(frame, begin, end - begin, sums + begin, left);
+        chain(frame, begin, end - begin, sums + begin, left);
         begin = end;
     }
 }
@@ -99,16 +107,19 @@ void SumSevenSources(const uint8_t* __restrict frame, int begin, int count,
     for (; i < count; ++i) sums[i] = SevenSum(f + i);
 }
 
-void SerialStretch(uint8_t* frame, int begin, int count) {
-    int16_t sums[LongestStretch];
-    SumSevenSources(frame, begin, count, sums);
-    ChainFrom(frame, begin, count, sums, Signed(frame[begin - 1]));
+void SerialChain(uint8_t* frame, int begin, int count, const int16_t* sums, int left) {
+    for (int i = 0; i < count; ++i) {
+        left = ChainStep(sums[i], left);
+        frame[begin + i] = static_cast<uint8_t>(left);
+    }
 }
 
-void SerialInterior(uint8_t* frame, int begin) {
-    while (begin < LastPixel) {
+void SerialInterior(uint8_t* frame) {
+    int16_t sums[LongestStretch];
+    for (int begin = FirstPixelInRange; begin < LastPixel;) {
         const int count = LastPixel - begin < LongestStretch ? LastPixel - begin : LongestStretch;
-        SerialStretch(frame, begin, count);
+        SumSevenSources(frame, begin, count, sums);
+        SerialChain(frame, begin, count, sums, Signed(frame[begin - 1]));
         begin += count;
     }
 }

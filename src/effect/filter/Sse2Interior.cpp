@@ -98,6 +98,10 @@ struct Sse2 {
 
 void Sse2Interior(uint8_t* frame) { LanePass<Sse2>::Interior(frame); }
 
+void Sse2Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left) {
+    LanePass<Sse2>::Chain(frame, begin, count, sums, left);
+}
+
 }  // namespace ostrel::filter
 
 #else
@@ -105,7 +109,11 @@ void Sse2Interior(uint8_t* frame) { LanePass<Sse2>::Interior(frame); }
 namespace ostrel::filter {
 
 // Without SSE2 the path is never chosen (FilterPathSupported).
-void Sse2Interior(uint8_t* frame) { SerialInterior(frame, 642); }
+void Sse2Interior(uint8_t* frame) { SerialInterior(frame); }
+
+void Sse2Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left) {
+    SerialChain(frame, begin, count, sums, left);
+}
 
 }  // namespace ostrel::filter
 
