@@ -24,7 +24,7 @@ namespace {
 struct Avx2 {
     using V = __m256i;
     static constexpr int Lanes = 16;
-    static constexpr int SumWidth = 16;
+    static constexpr int SumWidth = 32;
     static constexpr int PackWidth = 32;
 
     static V Set(int16_t value) { return _mm256_set1_epi16(value); }
@@ -72,22 +72,34 @@ struct Avx2 {
                         _mm256_extracti128_si256(row, 1));
     }
 
-    // Sixteen pixels' sums of the sources that lie two rows back or in the
-    // previous frame, and then of the three one row back; each source is
-    // sign-extended as it is loaded.
-    static V Source(const uint8_t* f, int offset) {
-        return _mm256_cvtepi8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f + offset)));
+    // Thirty-two pixels' sums of the sources that lie two rows back or in
+    // the previous frame, and then of the three one row back. Interleaving
+    // the bytes of two sources pairs them up, and a multiply-add with ones
+    // adds each pair as signed bytes into a 16-bit sum. The interleave
+    // works within halves, so until the last step the sums lie in the
+    // order pixels 0-7, 16-23 (first vector) and 8-15, 24-31 (second).
+    static V Bytes(const uint8_t* f, int offset) {
+        return _mm256_loadu_si256(reinterpret_cast<const V*>(f + offset));
+    }
+    static void AddPair(V a, V b, V& first, V& second) {
+        const V ones = _mm256_set1_epi8(1);
+        first = _mm256_add_epi16(first, _mm256_maddubs_epi16(ones, _mm256_unpacklo_epi8(a, b)));
+        second = _mm256_add_epi16(second, _mm256_maddubs_epi16(ones, _mm256_unpackhi_epi8(a, b)));
     }
     static void SumEarlySources(const uint8_t* f, int16_t* sums) {
-        const V twoRowsBack = _mm256_add_epi16(Source(f, -642), Source(f, -638));
-        const V lastFrame = _mm256_add_epi16(Source(f, 0), Source(f, 1));
-        _mm256_store_si256(reinterpret_cast<V*>(sums), _mm256_add_epi16(twoRowsBack, lastFrame));
+        V first = _mm256_setzero_si256(), second = first;
+        AddPair(Bytes(f, -642), Bytes(f, -638), first, second);
+        AddPair(Bytes(f, 0), Bytes(f, 1), first, second);
+        _mm256_store_si256(reinterpret_cast<V*>(sums), first);
+        _mm256_store_si256(reinterpret_cast<V*>(sums + 16), second);
     }
     static void AddRowBack(const uint8_t* f, int16_t* sums) {
-        const V rowBack =
-            _mm256_add_epi16(_mm256_add_epi16(Source(f, -321), Source(f, -320)), Source(f, -319));
         V* at = reinterpret_cast<V*>(sums);
-        _mm256_store_si256(at, _mm256_add_epi16(_mm256_load_si256(at), rowBack));
+        V first = _mm256_load_si256(at), second = _mm256_load_si256(at + 1);
+        AddPair(Bytes(f, -321), Bytes(f, -319), first, second);
+        AddPair(Bytes(f, -320), _mm256_setzero_si256(), first, second);
+        _mm256_store_si256(at, _mm256_permute2x128_si256(first, second, 0x20));
+        _mm256_store_si256(at + 1, _mm256_permute2x128_si256(first, second, 0x31));
     }
 
     // Thirty-two results, each -128 to 127, as bytes. The pack works within
