@@ -49,6 +49,19 @@ struct Avx2 {
         return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(below, v, 0x21), 14);
     }
 
+    // `v` moved down one lane, with lane 0 of `above` in the top lane.
+    static V ShiftOut(V v, V above) {
+        return _mm256_alignr_epi8(_mm256_permute2x128_si256(v, above, 0x21), v, 2);
+    }
+
+    // Of the registers `both` (two blocks' worth of one step, the older
+    // first), the stretches eight before those of register `index`: half
+    // of the register before and half of this one.
+    static V EightBack(const V* both, int index) {
+        const int last = 2 * (32 / Lanes) - 1;
+        return _mm256_permute2x128_si256(both[index - 1], both[index < last ? index : last], 0x21);
+    }
+
     // The interleaves work within each 128-bit half, so one transpose turns
     // two 8 x 8 tiles at once: stretches 0-7 of the vector in the low
     // half, stretches 8-15 in the high half.
@@ -73,11 +86,11 @@ struct Avx2 {
     }
 
     // Thirty-two pixels' sums of the sources that lie two rows back or in
-    // the previous frame, and then of the three one row back. Interleaving
-    // the bytes of two sources pairs them up, and a multiply-add with ones
-    // adds each pair as signed bytes into a 16-bit sum. The interleave
-    // works within halves, so until the last step the sums lie in the
-    // order pixels 0-7, 16-23 (first vector) and 8-15, 24-31 (second).
+    // the previous frame. Interleaving the bytes of two sources pairs them
+    // up, and a multiply-add with ones adds each pair as signed bytes into
+    // a 16-bit sum. The interleave works within halves, so the sums come
+    // out as pixels 0-7, 16-23 (first vector) and 8-15, 24-31 (second)
+    // and are put back in order as they are stored.
     static V Bytes(const uint8_t* f, int offset) {
         return _mm256_loadu_si256(reinterpret_cast<const V*>(f + offset));
     }
@@ -90,14 +103,7 @@ struct Avx2 {
         V first = _mm256_setzero_si256(), second = first;
         AddPair(Bytes(f, -642), Bytes(f, -638), first, second);
         AddPair(Bytes(f, 0), Bytes(f, 1), first, second);
-        _mm256_store_si256(reinterpret_cast<V*>(sums), first);
-        _mm256_store_si256(reinterpret_cast<V*>(sums + 16), second);
-    }
-    static void AddRowBack(const uint8_t* f, int16_t* sums) {
         V* at = reinterpret_cast<V*>(sums);
-        V first = _mm256_load_si256(at), second = _mm256_load_si256(at + 1);
-        AddPair(Bytes(f, -321), Bytes(f, -319), first, second);
-        AddPair(Bytes(f, -320), _mm256_setzero_si256(), first, second);
         _mm256_store_si256(at, _mm256_permute2x128_si256(first, second, 0x20));
         _mm256_store_si256(at + 1, _mm256_permute2x128_si256(first, second, 0x31));
     }

@@ -58,21 +58,43 @@ class LanePass {
     using Steps = V[StretchLength][Registers];
 
 public:
+    // The interior in blocks of BlockPixels, then the few pixels left over.
+    //
+    // A block's seven sources other than the left neighbour come in two
+    // kinds. Those two rows back or in the previous frame (p - 642,
+    // p - 638, p, p + 1) were final well before the block before it was
+    // written, so they are summed and put into lanes one block ahead,
+    // where that work overlaps with the block before. The three one row
+    // back (p - 321, p - 320, p - 319) are the block before and the one
+    // before that, which are still in lanes: stretch s, step t of this
+    // block reads stretch s - 8 of those two, at steps t - 1, t and t + 1.
+    // Reading them from there, and not from the frame just written, keeps
+    // each block from waiting for the block before to reach memory.
     static void Interior(uint8_t* frame) {
-        // The sources two rows back and in the previous frame are already
-        // final for the next block too, so they are summed for it before
-        // this block's chain runs, where they overlap with it.
-        alignas(32) int16_t sums[2][BlockPixels];
-        int begin = FirstPixelInRange, current = 0;
-        if (begin + BlockPixels <= LastPixel) SumEarlySources(frame, begin, sums[current]);
-        for (; begin + BlockPixels <= LastPixel; begin += BlockPixels, current ^= 1) {
-            const int next = begin + BlockPixels;
-            if (next + BlockPixels <= LastPixel) SumEarlySources(frame, next, sums[current ^ 1]);
-            InteriorBlock(frame, begin, sums[current]);
+        constexpr int Blocks = (LastPixel - FirstPixelInRange) / BlockPixels;
+        Steps early[2], values[3];
+        // The head's last two blocks' worth of pixels, as if they were the
+        // two blocks before the first.
+        ToSignedSteps(frame + FirstPixelInRange - 2 * BlockPixels, values[0]);
+        ToSignedSteps(frame + FirstPixelInRange - BlockPixels, values[1]);
+        V trueLeft = Ops::Set(static_cast<int8_t>(frame[FirstPixelInRange - 1]));
+        EarlySums(frame, FirstPixelInRange, early[0]);
+        for (int block = 0; block < Blocks; ++block) {
+            const int begin = FirstPixelInRange + block * BlockPixels;
+            if (block + 1 < Blocks) EarlySums(frame, begin + BlockPixels, early[(block + 1) % 2]);
+            Steps& sums = early[block % 2];
+            const Steps& older = values[block % 3];
+            const Steps& previous = values[(block + 1) % 3];
+            Steps& current = values[(block + 2) % 3];
+            AddRowBack(older, previous, sums);
+            ChainSteps(sums, current, trueLeft);
+            StoreSteps(current, frame + begin);
+            trueLeft = current[StretchLength - 1][Registers - 1];  // its top lane
         }
-        const int rest = LastPixel - begin;
-        SumSevenSources(frame, begin, rest, sums[current]);
-        Chain(frame, begin, rest, sums[current], static_cast<int8_t>(frame[begin - 1]));
+        const int begin = FirstPixelInRange + Blocks * BlockPixels, rest = LastPixel - begin;
+        alignas(32) int16_t sums[BlockPixels];
+        SumSevenSources(frame, begin, rest, sums);
+        Chain(frame, begin, rest, sums, static_cast<int8_t>(frame[begin - 1]));
     }
 
     // Pixels `begin` to `begin + count` from their seven-source sums and
@@ -113,22 +135,62 @@ private:
         return Ops::template ShiftRightSigned<8>(Ops::template ShiftLeft<8>(quotient));
     }
 
-    static void SumEarlySources(const uint8_t* frame, int begin, int16_t* sums) {
+    static void EarlySums(const uint8_t* frame, int begin, Steps& sums) {
+        alignas(32) int16_t linear[BlockPixels];
 #pragma GCC unroll 16
         for (int i = 0; i < BlockPixels; i += Ops::SumWidth)
-            Ops::SumEarlySources(frame + begin + i, sums + i);
+            Ops::SumEarlySources(frame + begin + i, linear + i);
+        ToSteps(linear, sums);
     }
 
-    // `linear` holds the block's early sums; the rows one back are final
-    // only now that the block before is written.
-    static void InteriorBlock(uint8_t* frame, int begin, int16_t* linear) {
-#pragma GCC unroll 16
-        for (int i = 0; i < BlockPixels; i += Ops::SumWidth)
-            Ops::AddRowBack(frame + begin + i, linear + i);
-        ChainBlock(linear, static_cast<int8_t>(frame[begin - 1]));
+    static void ToSignedSteps(const uint8_t* pixels, Steps& steps) {
+        alignas(32) int16_t linear[BlockPixels];
+        for (int i = 0; i < BlockPixels; ++i) linear[i] = static_cast<int8_t>(pixels[i]);
+        ToSteps(linear, steps);
+    }
+
+    static void StoreSteps(const Steps& values, uint8_t* pixels) {
+        alignas(32) int16_t linear[BlockPixels];
+        FromSteps(values, linear);
 #pragma GCC unroll 16
         for (int i = 0; i < BlockPixels; i += Ops::PackWidth)
-            Ops::StoreBytes(linear + i, frame + begin + i);
+            Ops::StoreBytes(linear + i, pixels + i);
+    }
+
+    // Adds the three sources one row back to `sums`, from the two blocks
+    // before in lanes. Register r of `back[t]` holds stretches s - 8 for
+    // the stretches s of register r - 1 of this block (so from r = -1 to
+    // Registers, for the neighbours of the first and last lane).
+    static void AddRowBack(const Steps& older, const Steps& previous, Steps& sums) {
+        V back[StretchLength][Registers + 2];
+#pragma GCC unroll 8
+        for (int t = 0; t < StretchLength; ++t) {
+            V both[2 * Registers];
+#pragma GCC unroll 4
+            for (int r = 0; r < Registers; ++r) {
+                both[r] = older[t][r];
+                both[Registers + r] = previous[t][r];
+            }
+#pragma GCC unroll 4
+            for (int r = -1; r <= Registers; ++r)
+                back[t][r + 1] = Ops::EightBack(both, Registers + r);
+        }
+#pragma GCC unroll 8
+        for (int t = 0; t < StretchLength; ++t)
+#pragma GCC unroll 4
+            for (int r = 0; r < Registers; ++r) {
+                const V* at = back[t] + 1;
+                // p - 321 and p - 319: the steps either side, and at the ends
+                // of a stretch the last step of the stretch before or the
+                // first of the stretch after.
+                const V before = t > 0 ? back[t - 1][r + 1]
+                                       : Ops::ShiftIn(back[StretchLength - 1][r + 1],
+                                                      back[StretchLength - 1][r]);
+                const V after = t < StretchLength - 1
+                                    ? back[t + 1][r + 1]
+                                    : Ops::ShiftOut(back[0][r + 1], back[0][r + 2]);
+                sums[t][r] = Ops::Add(Ops::Add(sums[t][r], at[r]), Ops::Add(before, after));
+            }
     }
 
     // A block's seven-source sums in `linear` become its results, signed,
@@ -136,11 +198,16 @@ private:
     static void ChainBlock(int16_t* linear, int left) {
         Steps sums, values;
         ToSteps(linear, sums);
-        const V trueLeft = Ops::Set(static_cast<int16_t>(left));
+        ChainSteps(sums, values, Ops::Set(static_cast<int16_t>(left)));
+        FromSteps(values, linear);
+    }
+
+    // The guess, then rounds until every stretch agrees with the one before.
+    // `trueLeft` holds the value before the block in its top lane.
+    static void ChainSteps(const Steps& sums, Steps& values, V trueLeft) {
         FirstRound(sums, values, trueLeft);
         while (!RecomputeFromTrueIncoming(sums, values, trueLeft)) {
         }
-        FromSteps(values, linear);
     }
 
     // The first stretch from the block's true left neighbour, the others

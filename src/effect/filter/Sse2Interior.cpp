@@ -37,6 +37,16 @@ struct Sse2 {
         return _mm_or_si128(_mm_slli_si128(v, 2), _mm_srli_si128(below, 14));
     }
 
+    // `v` moved down one lane, with lane 0 of `above` in the top lane.
+    static V ShiftOut(V v, V above) {
+        return _mm_or_si128(_mm_srli_si128(v, 2), _mm_slli_si128(above, 14));
+    }
+
+    // Of the registers `both` (two blocks' worth of one step, the older
+    // first), the stretches eight before those of register `index`: the
+    // register before it.
+    static V EightBack(const V* both, int index) { return both[index - 1]; }
+
     static V InterleaveLow16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
     static V InterleaveHigh16(V a, V b) { return _mm_unpackhi_epi16(a, b); }
     static V InterleaveLow32(V a, V b) { return _mm_unpacklo_epi32(a, b); }
@@ -53,9 +63,8 @@ struct Sse2 {
     }
 
     // Sixteen pixels' sums of the sources that lie two rows back or in the
-    // previous frame, and then of the three one row back. A byte b read as
-    // signed is (b ^ 0x80) - 128: the flipped bytes widen with zeros, and
-    // the -128s are taken off once.
+    // previous frame. A byte b read as signed is (b ^ 0x80) - 128: the
+    // flipped bytes widen with zeros, and the -128s are taken off once.
     template <int Count>
     static void AddSources(const uint8_t* f, const int (&offsets)[Count], V& low, V& high) {
         const V flip = _mm_set1_epi8(-128), zero = _mm_setzero_si128();
@@ -77,15 +86,6 @@ struct Sse2 {
         _mm_store_si128(reinterpret_cast<V*>(sums), low);
         _mm_store_si128(reinterpret_cast<V*>(sums + 8), high);
     }
-    static void AddRowBack(const uint8_t* f, int16_t* sums) {
-        static constexpr int rowBack[3] = {-321, -320, -319};
-        V* at = reinterpret_cast<V*>(sums);
-        V low = _mm_load_si128(at), high = _mm_load_si128(at + 1);
-        AddSources(f, rowBack, low, high);
-        _mm_store_si128(at, low);
-        _mm_store_si128(at + 1, high);
-    }
-
     // Sixteen results, each -128 to 127, as bytes.
     static void StoreBytes(const int16_t* values, uint8_t* f) {
         const V low = _mm_load_si128(reinterpret_cast<const V*>(values));
