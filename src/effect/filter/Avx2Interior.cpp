@@ -65,6 +65,9 @@ struct Avx2 {
     // The interleaves work within each 128-bit half, so one transpose turns
     // two 8 x 8 tiles at once: stretches 0-7 of the vector in the low
     // half, stretches 8-15 in the high half.
+    static V Pack(V a, V b) { return _mm256_packs_epi16(a, b); }
+    static V InterleaveLow8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
+    static V InterleaveHigh8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
     static V InterleaveLow16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
     static V InterleaveHigh16(V a, V b) { return _mm256_unpackhi_epi16(a, b); }
     static V InterleaveLow32(V a, V b) { return _mm256_unpacklo_epi32(a, b); }
@@ -83,6 +86,14 @@ struct Avx2 {
         _mm_store_si128(reinterpret_cast<__m128i*>(tiles + 8 * j), _mm256_castsi256_si128(row));
         _mm_store_si128(reinterpret_cast<__m128i*>(tiles + 64 + 8 * j),
                         _mm256_extracti128_si256(row, 1));
+    }
+
+    // Pair i of stretches of both tiles: the low tile's at `tiles`, the
+    // high one's 64 after.
+    static void StoreStretchPairs(V pairs, uint8_t* tiles, int i) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(tiles + 16 * i), _mm256_castsi256_si128(pairs));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(tiles + 64 + 16 * i),
+                         _mm256_extracti128_si256(pairs, 1));
     }
 
     // Thirty-two pixels' sums of the sources that lie two rows back or in

@@ -149,12 +149,31 @@ private:
         ToSteps(linear, steps);
     }
 
+    // A block's results, from one vector per step to the frame's bytes:
+    // the steps are packed to bytes two at a time, and an 8 x 8 transpose
+    // of bytes (within each 128-bit half) gives two stretches' bytes per
+    // vector half.
     static void StoreSteps(const Steps& values, uint8_t* pixels) {
-        alignas(32) int16_t linear[BlockPixels];
-        FromSteps(values, linear);
-#pragma GCC unroll 16
-        for (int i = 0; i < BlockPixels; i += Ops::PackWidth)
-            Ops::StoreBytes(linear + i, pixels + i);
+#pragma GCC unroll 4
+        for (int r = 0; r < Registers; ++r) {
+            const V steps01 = Ops::Pack(values[0][r], values[1][r]);
+            const V steps23 = Ops::Pack(values[2][r], values[3][r]);
+            const V steps45 = Ops::Pack(values[4][r], values[5][r]);
+            const V steps67 = Ops::Pack(values[6][r], values[7][r]);
+            const V a = Ops::InterleaveLow8(steps01, steps23);   // steps 0, 2
+            const V b = Ops::InterleaveHigh8(steps01, steps23);  // steps 1, 3
+            const V c = Ops::InterleaveLow8(steps45, steps67);   // steps 4, 6
+            const V d = Ops::InterleaveHigh8(steps45, steps67);  // steps 5, 7
+            const V first0to3 = Ops::InterleaveLow8(a, b);       // stretches 0-3, steps 0-3
+            const V last0to3 = Ops::InterleaveHigh8(a, b);       // stretches 4-7, steps 0-3
+            const V first4to7 = Ops::InterleaveLow8(c, d);       // stretches 0-3, steps 4-7
+            const V last4to7 = Ops::InterleaveHigh8(c, d);       // stretches 4-7, steps 4-7
+            uint8_t* tile = pixels + r * Ops::Lanes * StretchLength;
+            Ops::StoreStretchPairs(Ops::InterleaveLow32(first0to3, first4to7), tile, 0);
+            Ops::StoreStretchPairs(Ops::InterleaveHigh32(first0to3, first4to7), tile, 1);
+            Ops::StoreStretchPairs(Ops::InterleaveLow32(last0to3, last4to7), tile, 2);
+            Ops::StoreStretchPairs(Ops::InterleaveHigh32(last0to3, last4to7), tile, 3);
+        }
     }
 
     // Adds the three sources one row back to `sums`, from the two blocks

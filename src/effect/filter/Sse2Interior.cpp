@@ -47,6 +47,9 @@ struct Sse2 {
     // register before it.
     static V EightBack(const V* both, int index) { return both[index - 1]; }
 
+    static V Pack(V a, V b) { return _mm_packs_epi16(a, b); }
+    static V InterleaveLow8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
+    static V InterleaveHigh8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
     static V InterleaveLow16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
     static V InterleaveHigh16(V a, V b) { return _mm_unpackhi_epi16(a, b); }
     static V InterleaveLow32(V a, V b) { return _mm_unpacklo_epi32(a, b); }
@@ -60,6 +63,11 @@ struct Sse2 {
     }
     static void StoreRow(V row, int16_t* tile, int j) {
         _mm_store_si128(reinterpret_cast<V*>(tile + 8 * j), row);
+    }
+
+    // Pair i of stretches of the tile at `tile`: sixteen pixels.
+    static void StoreStretchPairs(V pairs, uint8_t* tile, int i) {
+        _mm_storeu_si128(reinterpret_cast<V*>(tile + 16 * i), pairs);
     }
 
     // Sixteen pixels' sums of the sources that lie two rows back or in the
