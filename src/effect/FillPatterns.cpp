@@ -47,19 +47,21 @@ void FillRows(uint8_t* frame, PixelRule rule) {
 
 void FillFrame(uint8_t* frame, int number) {
     switch (number) {
-    case PatternBlocks:
-        FillRows(frame, [](int x, int y, int d) {
-            const int stripe = (x / 8) % 2 == 0 ? 16 : 128;
-            const int band = (y / 4) % 2 == 0 ? d % 16 : 64 + d % 32;
-            return stripe + band;
-        });
-        break;
-    case PatternRows:
-        FillRows(frame, [](int, int y, int d) { return y + d % 16; });
-        break;
-    default:
-        FillRows(frame, [](int, int, int d) { return d % 256; });
-        break;
+        case PatternBlocks:
+            FillRows(frame, [](int x, int y, int d) {
+                // Written without branches so that the lanes stay in vectors:
+                // d % 16 in even bands, 64 + d % 32 in odd ones (d >= 0).
+                const int stripe = (x / 8) % 2 == 0 ? 16 : 128;
+                const int oddBand = (y / 4) % 2;
+                return stripe + 64 * oddBand + (d & (15 | oddBand << 4));
+            });
+            break;
+        case PatternRows:
+            FillRows(frame, [](int, int y, int d) { return y + d % 16; });
+            break;
+        default:
+            FillRows(frame, [](int, int, int d) { return d % 256; });
+            break;
     }
 }
 
