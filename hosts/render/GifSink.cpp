@@ -96,6 +96,10 @@ private:
         const bool described =
             EGifPutImageDesc(gif_, 0, 0, FrameWidth, FrameHeight, false, local) == GIF_OK;
         GifFreeMapObject(local);
+        // giflib keeps its own copy of a local table and may drop it
+        // without freeing it when the next image has none: free it now.
+        GifFreeMapObject(gif_->Image.ColorMap);
+        gif_->Image.ColorMap = nullptr;
         if (!described) return Failed(error);
         for (int y = 0; y < FrameHeight; ++y)
             if (EGifPutLine(gif_, frame_.data() + y * FrameWidth, FrameWidth) != GIF_OK)

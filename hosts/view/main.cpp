@@ -200,6 +200,13 @@ int View(const ViewOptions& options) {
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return Fail(std::string("cannot open a window: ") + SDL_GetError());
+    // Without a display SDL falls back to drawing nowhere; only someone who
+    // asks for that (SDL_VIDEODRIVER) gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_Quit();
+        return Fail("no display to open a window on (kalto-render records without one)");
+    }
     int result = 1;
     {
         // Nearest-neighbour scaling, and no waiting for the display's refresh:

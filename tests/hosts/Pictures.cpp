@@ -102,6 +102,7 @@ bool ReadGif(const std::string& path, std::vector<Picture>& pictures) {
                 image.ImageDesc.Height == ostrel::FrameHeight && !image.ImageDesc.Interlace;
         if (!whole) break;
         Picture picture;
+        picture.localColours = image.ImageDesc.ColorMap != nullptr;
         picture.pixels.assign(image.RasterBits, image.RasterBits + ostrel::FrameSize);
         for (int c = 0; c < 256; ++c)
             picture.colours.push_back(

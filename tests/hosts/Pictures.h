@@ -20,6 +20,7 @@ struct Picture {
     std::vector<uint8_t> pixels;  // 64000 colour indices
     std::vector<Colour> colours;  // 256
     int delay = 0;                // GIF only: hundredths of a second
+    bool localColours = false;    // GIF only: the image has colours of its own
 };
 
 // Packed rgb24, the way the raw output shows a picture.
