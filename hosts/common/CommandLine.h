@@ -1,6 +1,7 @@
 // Reading a host program's options: `--name value` pairs and flags.
 #pragma once
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -32,5 +33,25 @@ private:
     int next_ = 1;
     std::string option_;
 };
+
+// The whole of a host program's main: reads its Options (which have a
+// `help` flag) with `parse`, prints `usage` for --help, refuses a command
+// line it cannot run with status 2, and otherwise returns `run(options)`.
+template <typename Options>
+int RunProgram(const char* program, int argc, char** argv, Options (*parse)(int, char**),
+               const char* usage, int (*run)(const Options&)) {
+    Options options;
+    try {
+        options = parse(argc, argv);
+    } catch (const UsageError& refusal) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program, refusal.what(), program);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    return run(options);
+}
 
 }  // namespace kalto

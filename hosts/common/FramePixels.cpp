@@ -1,7 +1,6 @@
 #include "FramePixels.h"
 
 #include <png.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -66,14 +65,8 @@ void ExpandToRgb(const uint8_t* frame, const RGBQUAD* colours, uint8_t* rgb) {
 
 bool WritePalettedPng(const std::string& path, const uint8_t* frame, const RGBQUAD* colours,
                       bool overwrite, std::string& error) {
-    const int descriptor = CreateOutputFile(path, overwrite, error);
-    if (descriptor < 0) return false;
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        close(descriptor);
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
+    std::FILE* file = CreateOutputStream(path, overwrite, error);
+    if (file == nullptr) return false;
     PngFailure failure{};
     const bool encoded = EncodePng(file, frame, colours, failure);
     const bool closed = std::fclose(file) == 0;

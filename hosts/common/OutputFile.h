@@ -1,6 +1,7 @@
 // Opening the files the hosts write.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace kalto {
@@ -11,5 +12,8 @@ namespace kalto {
 extern const char NotOverwritten[];
 
 int CreateOutputFile(const std::string& path, bool overwrite, std::string& error);
+
+// The same, as a stream to write with stdio, or null.
+std::FILE* CreateOutputStream(const std::string& path, bool overwrite, std::string& error);
 
 }  // namespace kalto

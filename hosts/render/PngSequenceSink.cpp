@@ -34,7 +34,8 @@ private:
 std::string PngSequenceFile(const std::string& folder, long number) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06ld.png", number);
-    return folder + "/" + name;
+    const bool slashed = !folder.empty() && folder.back() == '/';
+    return folder + (slashed ? "" : "/") + name;
 }
 
 std::unique_ptr<FrameSink> OpenPngSequence(const std::string& folder, long frames, bool overwrite,

@@ -1,4 +1,3 @@
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -51,14 +50,8 @@ private:
 std::unique_ptr<FrameSink> OpenRawVideo(const std::string& path, bool overwrite,
                                         std::string& error) {
     if (path == "-") return std::make_unique<RawVideoSink>("standard output", stdout, false);
-    const int descriptor = CreateOutputFile(path, overwrite, error);
-    if (descriptor < 0) return nullptr;
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        close(descriptor);
-        error = path + ": " + std::strerror(errno);
-        return nullptr;
-    }
+    std::FILE* file = CreateOutputStream(path, overwrite, error);
+    if (file == nullptr) return nullptr;
     return std::make_unique<RawVideoSink>(path, file, true);
 }
 

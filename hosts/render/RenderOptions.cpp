@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include <unistd.h>
+
 #include "CommandLine.h"
 
 namespace kalto {
@@ -12,7 +14,8 @@ const char RenderUsage[] =
     "  --fps F        frames per second the recording plays at (70)\n"
     "  --keys SCRIPT  keys held while frames are made, e.g.\n"
     "                 enter@40-45,up+right@100-220,left@300 (frames inclusive;\n"
-    "                 keys: enter, up, down, left, right)\n"
+    "                 keys: enter, up, down, left, right; frame 0 is made\n"
+    "                 before any key is read)\n"
     "  --gif FILE     an animated GIF that plays at F frames per second\n"
     "  --png FOLDER   one palettized PNG per frame: frame-000000.png, ...\n"
     "  --raw FILE|-   packed rgb24 frames, 320x200, 192000 bytes each\n"
@@ -47,8 +50,11 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
         else
             line.Unknown();
     }
-    if (!options.help && options.gif.empty() && options.pngFolder.empty() && options.raw.empty())
+    if (options.help) return options;
+    if (options.gif.empty() && options.pngFolder.empty() && options.raw.empty())
         throw UsageError("nothing to write: give --gif, --png or --raw");
+    if (options.raw == "-" && isatty(STDOUT_FILENO))
+        throw UsageError("--raw - writes video, not text: send it to a file or a pipe");
     return options;
 }
 

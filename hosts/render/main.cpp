@@ -69,16 +69,6 @@ int Render(const RenderOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    kalto::RenderOptions options;
-    try {
-        options = kalto::ParseRenderOptions(argc, argv);
-    } catch (const kalto::UsageError& refusal) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", Program, refusal.what(), Program);
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(kalto::RenderUsage, stdout);
-        return 0;
-    }
-    return Render(options);
+    return kalto::RunProgram(Program, argc, argv, kalto::ParseRenderOptions, kalto::RenderUsage,
+                             Render);
 }

@@ -97,7 +97,8 @@ public:
 private:
     void Handle(const SDL_Event& event) {
         if (event.type == SDL_QUIT) quit_ = true;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                              event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             Present();
         if (event.type != SDL_KEYDOWN) return;
         // A tap between two frames still counts for the next one.
@@ -238,16 +239,5 @@ int View(const ViewOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    kalto::ViewOptions options;
-    try {
-        options = kalto::ParseViewOptions(argc, argv);
-    } catch (const kalto::UsageError& refusal) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", Program, refusal.what(), Program);
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(kalto::ViewUsage, stdout);
-        return 0;
-    }
-    return View(options);
+    return kalto::RunProgram(Program, argc, argv, kalto::ParseViewOptions, kalto::ViewUsage, View);
 }

@@ -96,7 +96,7 @@ TEST_F(VirtualDisplay, HeldEnterReachesTheScene) {
     const std::string id = window.substr(0, window.find('\n'));
     XdoTool({"windowfocus", "--sync", id});
     XdoTool({"key", "--delay", "100", "space", "F12"});
-    const std::string first = WaitForLines(folder / "out", 1);
+    WaitForLines(folder / "out", 1);
     XdoTool({"keydown", "Return", "sleep", "0.2", "key", "--delay", "100", "space", "F12"});
     const std::string both = WaitForLines(folder / "out", 2);
     XdoTool({"keyup", "Return", "key", "Escape"});
