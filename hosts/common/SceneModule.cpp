@@ -14,7 +14,9 @@ std::unique_ptr<SceneModule> SceneModule::Open(const std::string& path, std::str
     }
     // RTLD_LOCAL: the module's own symbols stay its own; it finds the host
     // services in the executable, which exports them.
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A name without a slash would send dlopen searching the library path.
+    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char* reason = dlerror();
         error = path + ": not a loadable module (" + (reason ? reason : "unknown reason") + ")";

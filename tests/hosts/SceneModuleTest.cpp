@@ -1,6 +1,7 @@
 // Loading a module file: the real one, and every way a file can fail to be
 // one, each refused with the file's name and the reason.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -16,6 +17,13 @@ TEST(SceneModuleTest, LoadsTheBuiltModuleAndMakesAScene) {
     ASSERT_NE(module, nullptr) << error;
     EXPECT_EQ(module->GetScene().tag, 0x0F0F0F0Fu);
     EXPECT_EQ(module->GetScene().frame, nullptr);
+}
+
+TEST(SceneModuleTest, LoadsAModuleNamedWithoutAFolderFromTheCurrentOne) {
+    const std::string path = OSTREL_MODULE_PATH;
+    ASSERT_EQ(chdir(path.substr(0, path.rfind('/')).c_str()), 0);
+    std::string error;
+    EXPECT_NE(SceneModule::Open(path.substr(path.rfind('/') + 1), error), nullptr) << error;
 }
 
 TEST(SceneModuleTest, RefusesWhatIsNoSceneModule) {
