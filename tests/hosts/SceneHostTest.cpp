@@ -99,6 +99,12 @@ TEST(SceneHostTest, ServicesAnswerForTheCurrentHostOnly) {
         EXPECT_EQ(repaints, 1) << "only the start-up repaint, not one for another window";
     }
     EXPECT_FALSE(KaltoHostKeyDown(KALTO_VK_LEFT)) << "no host, no key down";
+    KaltoPaletteEntry palette[256];
+    for (KaltoPaletteEntry& entry : palette) entry = {1, 2, 3, 4};
+    KaltoHostSystemPalette(palette);
+    for (const KaltoPaletteEntry& entry : palette)
+        ASSERT_TRUE(entry.red == 0 && entry.green == 0 && entry.blue == 0 && entry.flags == 0)
+            << "a true-colour display has a black system palette";
     KaltoHostRepaint(nullptr);  // no host: dropped
 }
 

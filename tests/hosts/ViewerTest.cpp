@@ -20,7 +20,7 @@ namespace {
 const std::string Viewer = KALTO_VIEW_PATH;
 
 // An X server of the test's own on a free display; ended with the test.
-class VirtualDisplay : public ::testing::Test {
+class ViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         int pipeEnds[2];
@@ -78,7 +78,7 @@ protected:
     std::unique_ptr<ChildProcess> server;
 };
 
-TEST_F(VirtualDisplay, ViewerRunsTheGivenFramesAndQuits) {
+TEST_F(ViewerTest, RunsTheGivenFramesAndQuits) {
     ChildProcess viewer({Viewer, "--frames", "140"}, folder / "out", folder / "err");
     ASSERT_TRUE(viewer.Started());
     EXPECT_EQ(viewer.Wait(60), 0) << ReadWholeFile(folder / "err");
@@ -87,7 +87,7 @@ TEST_F(VirtualDisplay, ViewerRunsTheGivenFramesAndQuits) {
 // Paused, so that each Space makes exactly one frame: frame 1 without a
 // key, then frame 2 with Enter held down, the first re-seed after start-up
 // and so pattern 1. F12 saves each of them.
-TEST_F(VirtualDisplay, HeldEnterReachesTheScene) {
+TEST_F(ViewerTest, HeldEnterReachesTheScene) {
     ChildProcess viewer({Viewer, "--paused"}, folder / "out", folder / "err", -1, folder.Path());
     ASSERT_TRUE(viewer.Started());
     const std::string window =
