@@ -7,6 +7,10 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config binutils
   googletest libgtest-dev libgmock-dev
+  # the host programs: window, PNG and GIF; the viewer's tests run it on a
+  # virtual display and type into it
+  libsdl2-dev libpng-dev libgif-dev
+  xvfb xdotool
 )
 
 missing=()
