@@ -7,6 +7,7 @@
 set(OSTREL_WINDOWS_BIN_DIR "${PROJECT_BINARY_DIR}/windows/bin")
 set(OSTREL_WINDOWS_MODULE "${OSTREL_WINDOWS_BIN_DIR}/Ostrel.Kalto")
 set(OSTREL_WINDOWS_BUILT OFF)
+option(OSTREL_WINE_DLL_TESTS "Run the Windows-only tests under Wine, not only the cross-build one" ON)
 
 set(missing)
 foreach(tool IN ITEMS clang clang++ lld-link llvm-dlltool i686-w64-mingw32-gcc)
