@@ -25,26 +25,22 @@ endif()
 set(OSTREL_WINDOWS_BUILT ON)
 
 include(ExternalProject)
-set(sub_build_arguments
-  -DOSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-  -DOSTREL_WINDOWS_OUTPUT_DIR=${OSTREL_WINDOWS_BIN_DIR}
-  -DOSTREL_WARNINGS_AS_ERRORS=${OSTREL_WARNINGS_AS_ERRORS}
-  -DCMAKE_BUILD_TYPE=Release)
 
+# A sub-build of cmake/${folder} with its own toolchain, into windows/${folder}.
 # BUILD_ALWAYS: the sub-build itself knows which of its sources changed.
-ExternalProject_Add(ostrel_windows_dll
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/windows-dll
-  BINARY_DIR ${PROJECT_BINARY_DIR}/windows/dll
-  CMAKE_ARGS ${sub_build_arguments}
-             -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/i686-windows-msvc.cmake
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${OSTREL_WINDOWS_MODULE}
-  INSTALL_COMMAND "")
+function(ostrel_windows_sub_build folder toolchain)
+  ExternalProject_Add(ostrel_windows_${folder}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/windows-${folder}
+    BINARY_DIR ${PROJECT_BINARY_DIR}/windows/${folder}
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/${toolchain}.cmake
+               -DCMAKE_BUILD_TYPE=Release
+               -DOSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+               -DOSTREL_WINDOWS_OUTPUT_DIR=${OSTREL_WINDOWS_BIN_DIR}
+               -DOSTREL_WARNINGS_AS_ERRORS=${OSTREL_WARNINGS_AS_ERRORS}
+    BUILD_ALWAYS ON
+    ${ARGN}
+    INSTALL_COMMAND "")
+endfunction()
 
-ExternalProject_Add(ostrel_windows_programs
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/windows-programs
-  BINARY_DIR ${PROJECT_BINARY_DIR}/windows/programs
-  CMAKE_ARGS ${sub_build_arguments}
-             -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/i686-w64-mingw32.cmake
-  BUILD_ALWAYS ON
-  INSTALL_COMMAND "")
+ostrel_windows_sub_build(dll i686-windows-msvc BUILD_BYPRODUCTS ${OSTREL_WINDOWS_MODULE})
+ostrel_windows_sub_build(programs i686-w64-mingw32)

@@ -42,11 +42,11 @@ int RunSceneScript(FILE* script, const SceneDriver* driver, FILE* hashes) {
         char command[16];
         int consumed = 0;
         if (sscanf(line, " %15s %n", command, &consumed) != 1) continue;
-        const char* rest = line + consumed;
+        char* rest = line + consumed;
 
         if (strcmp(command, "hold") == 0) {
             unsigned keys;
-            if (ParseKeys(line + consumed, &keys))
+            if (ParseKeys(rest, &keys))
                 driver->holdKeys(driver->context, keys);
             else
                 failedLine = lineNumber;
@@ -58,7 +58,7 @@ int RunSceneScript(FILE* script, const SceneDriver* driver, FILE* hashes) {
         if (strcmp(command, "step") == 0) operation = driver->step;
         if (strcmp(command, "pan") == 0) operation = driver->pan;
         if (strcmp(command, "panpoll") == 0) operation = driver->panPoll;
-        if (operation != driver->attach) {
+        if (strcmp(command, "attach") != 0) {
             char* end;
             count = strtol(rest, &end, 10);
             if (end == rest || count < 1) operation = NULL;

@@ -9,7 +9,8 @@
 # that make top-level windows. Crash dialogs are off, so a crash ends the
 # run with a non-zero status instead of hanging it. On the way out, however
 # the run ends, the prefix's wineserver and the Xvfb are stopped and the
-# prefix is removed: nothing is left running.
+# prefix is removed: nothing is left running. A run that takes longer than
+# two minutes is stopped.
 set -eu
 
 display=no
@@ -59,6 +60,8 @@ else
     unset DISPLAY
 fi
 
+# A program that hangs is stopped here, well before a test runner would kill
+# this script and leave its cleanup undone.
 status=0
-wine "$@" || status=$?
+timeout --kill-after=5 120 wine "$@" || status=$?
 exit $status
