@@ -1,10 +1,11 @@
 // The few Windows records a scene writes into, with their Windows layout.
-// On Windows they come from <windows.h>; elsewhere the module declares them
-// itself, byte for byte the same, so hosts on every system hand over the
-// same structures.
+// On Windows they come from <windows.h>; elsewhere, and in the Windows DLL
+// (built freestanding, without the system's headers, OSTREL_NO_WINDOWS_H),
+// the module declares them itself, byte for byte the same, so hosts on every
+// system hand over the same structures. Plain C, so C hosts can use it.
 #pragma once
 
-#if defined(_WIN32)
+#if defined(_WIN32) && !defined(OSTREL_NO_WINDOWS_H)
 #include <windows.h>
 #else
 #include <stdint.h>

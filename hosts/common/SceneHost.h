@@ -1,0 +1,72 @@
+// The host's side of one scene: the frame, the colour table, the HostView,
+// the keys held for the current frame and the repaint request.
+//
+// The module reaches its host through C functions the executable exports
+// (see HostServices.cpp), so they find the host through one process-wide
+// pointer: there is one SceneHost per process at a time.
+#pragma once
+
+#include <ostrel/Scene.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "Keys.h"
+
+namespace kalto {
+
+constexpr int ColourCount = 256;
+
+class SceneHost {
+public:
+    // Becomes the process's current host; `scene` must outlive it.
+    explicit SceneHost(ostrel::Scene& scene);
+    ~SceneHost();
+    SceneHost(const SceneHost&) = delete;
+    SceneHost& operator=(const SceneHost&) = delete;
+
+    // Called, synchronously, when the scene asks the window to repaint.
+    void SetRepaintHandler(std::function<void()> handler) { repaint_ = std::move(handler); }
+
+    // SetHost and Attach: afterwards the frame holds frame 0, the start-up
+    // picture.
+    void Start();
+
+    // Makes the next frame: holds `keys` for it, then Step, then PanPoll.
+    void Advance(KeySet keys);
+
+    // The number of the frame the frame buffer holds: 0 after Start.
+    long FrameNumber() const { return frameNumber_; }
+    const uint8_t* Frame() const { return frame_; }
+    const RGBQUAD* Colours() const { return bitmap_.colours; }
+
+    // What the host services answer.
+    bool IsKeyDown(int virtualKey) const;
+    void Repaint(void* window);
+
+    // The host the module's services reach, or null.
+    static SceneHost* Current();
+
+private:
+    // BITMAPINFO with room for the whole colour table.
+    struct Bitmap {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[ColourCount];
+    };
+
+    ostrel::Scene& scene_;
+    uint8_t frame_[ostrel::FrameSize] = {};
+    Bitmap bitmap_ = {};
+    ostrel::HostView view_ = {};
+    KeySet held_ = 0;
+    long frameNumber_ = -1;
+    std::function<void()> repaint_;
+};
+
+// The frame loop of a host that needs no more than frames and keys: shows
+// frame 0, then for each further frame holds `keysFor(number)`, steps and
+// shows, until `count` frames are shown or `show` returns false.
+void RunFrames(SceneHost& host, long count, const std::function<KeySet(long)>& keysFor,
+               const std::function<bool(const SceneHost&)>& show);
+
+}  // namespace kalto

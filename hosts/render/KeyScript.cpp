@@ -1,0 +1,90 @@
+#include "KeyScript.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "CommandLine.h"
+
+namespace kalto {
+namespace {
+
+constexpr long LastFrame = 999999999;
+
+// A refusal that shows the script with the bad token underlined.
+[[noreturn]] void Refuse(const std::string& text, size_t at, size_t length,
+                         const std::string& reason) {
+    throw UsageError("--keys: " + reason + "\n  " + text + "\n  " + std::string(at, ' ') +
+                     std::string(length == 0 ? 1 : length, '^'));
+}
+
+KeySet KeyNamed(const std::string& name) {
+    static const struct {
+        const char* name;
+        Key key;
+    } names[] = {{"enter", KeyEnter},
+                 {"up", KeyUp},
+                 {"down", KeyDown},
+                 {"left", KeyLeft},
+                 {"right", KeyRight}};
+    for (const auto& entry : names)
+        if (name == entry.name) return entry.key;
+    return 0;
+}
+
+// A frame number written in text[from, to).
+long FrameNumberAt(const std::string& text, size_t from, size_t to) {
+    if (from == to || to - from > 9) return -1;
+    for (size_t i = from; i < to; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
+    return std::strtol(text.substr(from, to - from).c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+KeyScript KeyScript::Parse(const std::string& text) {
+    if (text.empty()) Refuse(text, 0, 1, "the script is empty");
+    KeyScript script;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const size_t at = text.find('@', start);
+        if (at == std::string::npos || at >= end)
+            Refuse(text, start, end - start, "expected keys@frames, e.g. enter@40-45");
+
+        Entry entry{0, 0, 0};
+        for (size_t name = start; name <= at;) {
+            size_t plus = text.find('+', name);
+            if (plus == std::string::npos || plus > at) plus = at;
+            const KeySet key = KeyNamed(text.substr(name, plus - name));
+            if (key == 0)
+                Refuse(text, name, plus - name,
+                       "unknown key \"" + text.substr(name, plus - name) +
+                           "\" (keys: enter, up, down, left, right)");
+            entry.keys |= key;
+            name = plus + 1;
+        }
+
+        const size_t dash = text.find('-', at);
+        const size_t firstEnd = dash != std::string::npos && dash < end ? dash : end;
+        entry.first = FrameNumberAt(text, at + 1, firstEnd);
+        entry.last = firstEnd == end ? entry.first : FrameNumberAt(text, firstEnd + 1, end);
+        if (entry.first < 0 || entry.last < 0 || entry.last > LastFrame)
+            Refuse(text, at + 1, end - at - 1,
+                   "expected a frame or a range of frames, e.g. 40 or 40-45");
+        if (entry.last < entry.first)
+            Refuse(text, at + 1, end - at - 1, "the range ends before it starts");
+        script.entries_.push_back(entry);
+        start = end + 1;
+    }
+    return script;
+}
+
+KeySet KeyScript::KeysAt(long number) const {
+    KeySet keys = 0;
+    for (const Entry& entry : entries_)
+        if (number >= entry.first && number <= entry.last) keys |= entry.keys;
+    return keys;
+}
+
+}  // namespace kalto

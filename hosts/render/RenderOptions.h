@@ -1,0 +1,27 @@
+// kalto-render's command line.
+#pragma once
+
+#include <string>
+
+#include "KeyScript.h"
+
+namespace kalto {
+
+struct RenderOptions {
+    long frames = 700;
+    long fps = 70;
+    std::string module;
+    KeyScript keys;  // none held
+    std::string gif;
+    std::string pngFolder;
+    std::string raw;
+    bool force = false;
+    bool help = false;
+};
+
+// Reads the options; throws UsageError on a command line that cannot run.
+RenderOptions ParseRenderOptions(int argc, char** argv);
+
+extern const char RenderUsage[];
+
+}  // namespace kalto

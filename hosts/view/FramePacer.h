@@ -1,0 +1,36 @@
+// Steady frame timing on the monotonic clock, independent of the display's
+// refresh.
+#pragma once
+
+#include <chrono>
+
+namespace kalto {
+
+class FramePacer {
+public:
+    explicit FramePacer(long fps);
+
+    // Sleeps until the next frame is due. After a stall of more than a frame
+    // (a dragged window, a suspended process) it counts on from now rather
+    // than rushing through the missed frames.
+    void WaitForNextFrame();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::duration period_;
+    Clock::time_point due_;
+};
+
+// Frames per second over the last second or so.
+class FrameRateMeter {
+public:
+    // Counts a frame; true when a new measure is ready in `fps`.
+    bool Count(double& fps);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point since_ = Clock::now();
+    long frames_ = 0;
+};
+
+}  // namespace kalto

@@ -1,0 +1,243 @@
+// kalto-view: shows the scene in an SDL window, scaled by whole numbers.
+//
+// SDL has no palette textures, so every shown frame is expanded through the
+// colour table into an rgb24 streaming texture.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "FramePacer.h"
+#include "FramePixels.h"
+#include "Letterbox.h"
+#include "SceneHost.h"
+#include "SceneModule.h"
+#include "ViewOptions.h"
+
+namespace {
+
+using namespace kalto;
+
+constexpr char Program[] = "kalto-view";
+
+struct SdlDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+template <typename T>
+using SdlPtr = std::unique_ptr<T, SdlDeleter>;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", Program, message.c_str());
+    return 1;
+}
+
+// The scene's key for an SDL key, or 0.
+KeySet SceneKeyFor(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return KeyEnter;
+        case SDL_SCANCODE_UP:
+            return KeyUp;
+        case SDL_SCANCODE_DOWN:
+            return KeyDown;
+        case SDL_SCANCODE_LEFT:
+            return KeyLeft;
+        case SDL_SCANCODE_RIGHT:
+            return KeyRight;
+        default:
+            return 0;
+    }
+}
+
+class Viewer {
+public:
+    Viewer(const ViewOptions& options, SceneHost& host, SDL_Window* window, SDL_Renderer* renderer,
+           SDL_Texture* texture)
+        : options_(options),
+          host_(host),
+          window_(window),
+          renderer_(renderer),
+          texture_(texture),
+          paused_(options.paused) {
+        // The scene's repaint request comes while it starts up.
+        host_.SetRepaintHandler([this] { Present(); });
+    }
+
+    void Run() {
+        host_.Start();
+        Present();
+        long shown = 1;
+        FramePacer pacer(options_.fps);
+        FrameRateMeter meter;
+        UpdateTitle();
+        while (options_.frames == 0 || shown < options_.frames) {
+            pacer.WaitForNextFrame();
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) Handle(event);
+            if (quit_) return;
+            if (!paused_ || stepOnce_) {
+                stepOnce_ = false;
+                host_.Advance(KeysForThisFrame());
+                Present();
+                ++shown;
+                if (meter.Count(fps_)) UpdateTitle();
+            }
+            if (saveFrame_) SaveFrame();
+        }
+    }
+
+private:
+    void Handle(const SDL_Event& event) {
+        if (event.type == SDL_QUIT) quit_ = true;
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                              event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            Present();
+        if (event.type != SDL_KEYDOWN) return;
+        // A tap between two frames still counts for the next one.
+        tapped_ |= SceneKeyFor(event.key.keysym.scancode);
+        const bool repeat = event.key.repeat != 0;
+        switch (event.key.keysym.sym) {
+            case SDLK_ESCAPE:
+            case SDLK_q:
+                quit_ = true;
+                break;
+            case SDLK_p:
+                if (!repeat) paused_ = !paused_;
+                UpdateTitle();
+                break;
+            case SDLK_SPACE:
+                stepOnce_ = paused_;
+                break;
+            case SDLK_F11:
+                if (!repeat) ToggleFullscreen();
+                break;
+            case SDLK_F12:
+                saveFrame_ = !repeat;
+                break;
+            default:
+                break;
+        }
+    }
+
+    // The scene keys held now, and those pressed since the last frame.
+    KeySet KeysForThisFrame() {
+        const Uint8* state = SDL_GetKeyboardState(nullptr);
+        KeySet keys = tapped_;
+        tapped_ = 0;
+        for (SDL_Scancode code : {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_UP,
+                                  SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT})
+            if (state[code]) keys |= SceneKeyFor(code);
+        return keys;
+    }
+
+    void Present() {
+        ExpandToRgb(host_.Frame(), host_.Colours(), rgb_.data());
+        SDL_UpdateTexture(texture_, nullptr, rgb_.data(), ostrel::FrameWidth * 3);
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        const PictureRect fit = FitPicture(width, height, options_.fourByThree);
+        const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void UpdateTitle() {
+        char title[96];
+        std::snprintf(title, sizeof title, "%s - %.1f fps%s", Program, fps_,
+                      paused_ ? " - paused (Space steps)" : "");
+        SDL_SetWindowTitle(window_, title);
+    }
+
+    void ToggleFullscreen() {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    void SaveFrame() {
+        saveFrame_ = false;
+        char name[40];
+        std::snprintf(name, sizeof name, "kalto-frame-%06ld.png", host_.FrameNumber());
+        char folder[PATH_MAX];
+        const std::string path =
+            (getcwd(folder, sizeof folder) ? std::string(folder) + "/" : std::string()) + name;
+        std::string error;
+        if (WritePalettedPng(path, host_.Frame(), host_.Colours(), false, error))
+            std::printf("%s: saved %s\n", Program, path.c_str());
+        else
+            std::printf("%s: %s\n", Program, error.c_str());
+        std::fflush(stdout);
+    }
+
+    const ViewOptions& options_;
+    SceneHost& host_;
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_;
+    std::vector<uint8_t> rgb_ = std::vector<uint8_t>(RgbFrameSize);
+    bool paused_;
+    bool stepOnce_ = false;
+    bool saveFrame_ = false;
+    bool quit_ = false;
+    KeySet tapped_ = 0;
+    double fps_ = 0;
+};
+
+int View(const ViewOptions& options) {
+    std::string error;
+    auto module =
+        SceneModule::Open(options.module.empty() ? DefaultModulePath() : options.module, error);
+    if (module == nullptr) return Fail(error);
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return Fail(std::string("cannot open a window: ") + SDL_GetError());
+    // Without a display SDL falls back to drawing nowhere; only someone who
+    // asks for that (SDL_VIDEODRIVER) gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_Quit();
+        return Fail("no display to open a window on (kalto-render records without one)");
+    }
+    int result = 1;
+    {
+        // Nearest-neighbour scaling, and no waiting for the display's refresh:
+        // the pacer keeps the time.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        SdlPtr<SDL_Window> window(SDL_CreateWindow(
+            Program, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+            ostrel::FrameWidth * options.scale, PictureHeight(options.fourByThree) * options.scale,
+            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        SdlPtr<SDL_Renderer> renderer(window ? SDL_CreateRenderer(window.get(), -1, 0) : nullptr);
+        SdlPtr<SDL_Texture> texture(renderer
+                                        ? SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB24,
+                                                            SDL_TEXTUREACCESS_STREAMING,
+                                                            ostrel::FrameWidth, ostrel::FrameHeight)
+                                        : nullptr);
+        if (texture == nullptr) {
+            Fail(std::string("cannot open a window: ") + SDL_GetError());
+        } else {
+            SceneHost host(module->GetScene());
+            Viewer(options, host, window.get(), renderer.get(), texture.get()).Run();
+            result = 0;
+        }
+    }
+    SDL_Quit();
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return kalto::RunProgram(Program, argc, argv, kalto::ParseViewOptions, kalto::ViewUsage, View);
+}

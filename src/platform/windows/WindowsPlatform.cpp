@@ -1,0 +1,35 @@
+// The module's services on 32-bit Windows: the keyboard and the host window
+// through USER32, the display's palette through GDI32, memory from the
+// process heap through KERNEL32. Nothing else is imported, so the DLL loads
+// with no C or C++ run-time installed.
+#include "../Platform.h"
+#include "Win32Api.h"
+
+namespace ostrel::platform {
+
+static_assert(sizeof(PaletteEntry) == 4, "GetSystemPaletteEntries writes PALETTEENTRY records");
+
+// Only the high bit counts: the low bit says the key was pressed since the
+// last query, which is not the same as held.
+bool IsKeyDown(VirtualKey key) {
+    return (static_cast<uint16_t>(GetAsyncKeyState(key)) & win32::KeyDownBit) != 0;
+}
+
+// SendMessageA runs the host's window procedure before it returns.
+void RequestRepaint(void* window) { SendMessageA(window, win32::MessagePaint, 0, 0); }
+
+// A display without a palette delivers nothing; the caller's table is left
+// as it was.
+void ReadSystemPalette(PaletteEntry (&table)[SystemPaletteSize]) {
+    const win32::DeviceContext dc = GetWindowDC(GetDesktopWindow());
+    GetSystemPaletteEntries(dc, 0, SystemPaletteSize, table);
+    ReleaseDC(GetDesktopWindow(), dc);
+}
+
+void* AllocateBytes(size_t size) { return HeapAlloc(GetProcessHeap(), 0, size); }
+
+void FreeBytes(void* block) {
+    if (block) HeapFree(GetProcessHeap(), 0, block);
+}
+
+}  // namespace ostrel::platform

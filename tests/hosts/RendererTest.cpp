@@ -1,0 +1,195 @@
+// kalto-render as a user runs it: what it writes, read back with the same
+// libraries, against the frames the host library makes in this process.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "KeyScript.h"
+#include "Pictures.h"
+#include "Process.h"
+
+namespace kalto::test {
+namespace {
+
+const std::string Renderer = KALTO_RENDER_PATH;
+
+std::vector<std::string> RenderCommand(std::vector<std::string> options) {
+    options.insert(options.begin(), Renderer);
+    return options;
+}
+
+void ExpectSamePicture(const Picture& written, const Picture& rendered, const std::string& what) {
+    EXPECT_TRUE(written.pixels == rendered.pixels) << what << ": pixels differ";
+    EXPECT_TRUE(written.colours == rendered.colours) << what << ": colours differ";
+}
+
+// GIF frame `shown` starts at `start` hundredths: the frame it holds is
+// the one due then, to within half a hundredth.
+long FrameDueAt(long start, long fps) {
+    return static_cast<long>(
+        std::ceil((static_cast<double>(start) - 0.5) * static_cast<double>(fps) / 100.0));
+}
+
+TEST(RendererTest, WritesExactlyTheRenderedFramesAndColours) {
+    const long frames = 150;
+    const long fps = 70;
+    const std::string keys = "enter@30,up+right@60-70,left@90-95,down@120";
+    TemporaryFolder folder;
+    const Outcome run = RunToEnd(RenderCommand(
+        {"--frames", std::to_string(frames), "--fps", std::to_string(fps), "--keys", keys, "--gif",
+         folder / "out.gif", "--png", folder / "png", "--raw", folder / "out.rgb"}));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "") << "no progress line when standard error is no terminal";
+
+    const std::vector<Picture> rendered = RenderInProcess(frames, KeyScript::Parse(keys));
+    ASSERT_EQ(rendered.size(), static_cast<size_t>(frames));
+    // The module's own start-up: the green ramp and its first noise.
+    EXPECT_EQ((std::vector<uint8_t>(rendered[0].pixels.begin(), rendered[0].pixels.begin() + 4)),
+              (std::vector<uint8_t>{41, 35, 190, 132}));
+    for (int i = 0; i < 256; ++i) ASSERT_TRUE(rendered[0].colours[i] == (Colour{0, uint8_t(i), 0}));
+
+    for (long number = 0; number < frames; ++number) {
+        Picture png;
+        const std::string name = "png/frame-" +
+                                 std::string(6 - std::to_string(number).size(), '0') +
+                                 std::to_string(number) + ".png";
+        ASSERT_TRUE(ReadPng(folder / name, png));
+        ExpectSamePicture(png, rendered[number], name);
+    }
+
+    const std::string raw = ReadWholeFile(folder / "out.rgb");
+    ASSERT_EQ(raw.size(), static_cast<size_t>(frames) * 192000);
+    for (long number = 0; number < frames; ++number) {
+        const std::vector<uint8_t> expected = ToRgb(rendered[number]);
+        EXPECT_EQ(raw.compare(static_cast<size_t>(number) * 192000, 192000,
+                              std::string(expected.begin(), expected.end())),
+                  0)
+            << "raw frame " << number;
+    }
+
+    std::vector<Picture> gif;
+    ASSERT_TRUE(ReadGif(folder / "out.gif", gif));
+    long start = 0;
+    for (size_t shown = 0; shown < gif.size(); ++shown) {
+        const long number = FrameDueAt(start, fps);
+        ASSERT_LT(number, frames);
+        ExpectSamePicture(gif[shown], rendered[number], "GIF image " + std::to_string(shown));
+        EXPECT_GE(gif[shown].delay, 2);
+        start += gif[shown].delay;
+    }
+    EXPECT_EQ(start, std::lround(frames * 100.0 / fps)) << "the GIF lasts as long as the run";
+}
+
+TEST(RendererTest, TenSecondGifHoldsDelaysForTheRealSpeed) {
+    TemporaryFolder folder;
+    const Outcome run = RunToEnd(RenderCommand({"--gif", folder / "ten.gif"}));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<Picture> gif;
+    ASSERT_TRUE(ReadGif(folder / "ten.gif", gif));
+    int total = 0;
+    for (const Picture& picture : gif) {
+        EXPECT_GE(picture.delay, 2) << "browsers slow down shorter delays";
+        EXPECT_LE(picture.delay, 4) << "an image stands for at most three frames";
+        total += picture.delay;
+    }
+    EXPECT_EQ(total, 1000) << "700 frames at 70 fps are ten seconds";
+    EXPECT_GE(gif.size(), 1000u / 3) << "hardly fewer images than GIF delays allow";
+}
+
+TEST(RendererTest, HeldEnterReseedsWithTheFirstPatternAfterStartUp) {
+    TemporaryFolder folder;
+    const Outcome run =
+        RunToEnd(RenderCommand({"--frames", "50", "--keys", "enter@40", "--png", folder.Path()}));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    Picture before, reseeded, after;
+    ASSERT_TRUE(ReadPng(folder / "frame-000039.png", before));
+    ASSERT_TRUE(ReadPng(folder / "frame-000040.png", reseeded));
+    ASSERT_TRUE(ReadPng(folder / "frame-000041.png", after));
+    EXPECT_FALSE(RowZeroIsStripes(before));
+    EXPECT_TRUE(RowZeroIsStripes(reseeded)) << "the frame made with Enter held is pattern 1";
+    EXPECT_FALSE(RowZeroIsStripes(after)) << "Enter released: the filter runs again";
+}
+
+TEST(RendererTest, SameCommandGivesTheSameBytes) {
+    TemporaryFolder folder;
+    const std::vector<std::string> common = {"--frames", "90", "--keys", "enter@20-22,up@50-60"};
+    auto withOutputs = [&](const std::string& tag, const std::string& raw) {
+        std::vector<std::string> command = common;
+        command.insert(command.end(),
+                       {"--gif", folder / (tag + ".gif"), "--png", folder / tag, "--raw", raw});
+        return RenderCommand(command);
+    };
+    const Outcome first = RunToEnd(withOutputs("first", folder / "first.rgb"));
+    const Outcome second = RunToEnd(withOutputs("second", "-"));
+    ASSERT_EQ(first.status, 0) << first.errors;
+    ASSERT_EQ(second.status, 0) << second.errors;
+    EXPECT_TRUE(ReadWholeFile(folder / "first.gif") == ReadWholeFile(folder / "second.gif"));
+    EXPECT_TRUE(ReadWholeFile(folder / "first.rgb") == second.output)
+        << "the raw stream on standard output is the raw file";
+    for (const char* name : {"/frame-000000.png", "/frame-000021.png", "/frame-000089.png"})
+        EXPECT_TRUE(ReadWholeFile(folder / "first" + name) ==
+                    ReadWholeFile(folder / "second" + name))
+            << name;
+}
+
+TEST(RendererTest, RefusesBadCommandLinesWithStatus2) {
+    const struct {
+        std::vector<std::string> options;
+        std::string message;
+    } cases[] = {
+        {{"--gif", "/dev/null", "--keys", "enter@4,uup@5"}, "unknown key \"uup\""},
+        {{"--gif", "/dev/null", "--keys", "enter@5-4"}, "ends before it starts"},
+        {{"--gif", "/dev/null", "--frames", "0"}, "--frames takes a whole number from 1"},
+        {{"--gif", "/dev/null", "--fps", "fast"}, "--fps takes a whole number"},
+        {{"--gif", "/dev/null", "--frames"}, "--frames needs a value"},
+        {{"--gif", "/dev/null", "--speed", "2"}, "unknown option --speed"},
+        {{"--frames", "10"}, "nothing to write"},
+    };
+    for (const auto& refused : cases) {
+        const Outcome run = RunToEnd(RenderCommand(refused.options));
+        EXPECT_EQ(run.status, 2) << refused.message;
+        EXPECT_NE(run.errors.find(refused.message), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("kalto-render --help"), std::string::npos) << run.errors;
+    }
+}
+
+TEST(RendererTest, NamesAMissingModule) {
+    TemporaryFolder folder;
+    const Outcome run =
+        RunToEnd(RenderCommand({"--module", folder / "gone.so", "--gif", folder / "out.gif"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find(folder / "gone.so: no such module file"), std::string::npos)
+        << run.errors;
+}
+
+TEST(RendererTest, OverwritesNothingWithoutForce) {
+    TemporaryFolder folder;
+    const struct {
+        std::string option;
+        std::string existing;  // the file already there
+        std::string target;
+    } cases[] = {
+        {"--gif", folder / "out.gif", folder / "out.gif"},
+        {"--raw", folder / "out.rgb", folder / "out.rgb"},
+        {"--png", folder / "png/frame-000003.png", folder / "png"},
+    };
+    std::ofstream((folder / "out.gif")) << "mine";
+    std::ofstream((folder / "out.rgb")) << "mine";
+    ASSERT_EQ(RunToEnd({"mkdir", folder / "png"}).status, 0);
+    std::ofstream((folder / "png/frame-000003.png")) << "mine";
+    for (const auto& c : cases) {
+        const Outcome refused = RunToEnd(RenderCommand({"--frames", "5", c.option, c.target}));
+        EXPECT_EQ(refused.status, 1) << c.option;
+        EXPECT_NE(refused.errors.find(c.existing + ": exists, not overwritten"), std::string::npos)
+            << refused.errors;
+        EXPECT_EQ(ReadWholeFile(c.existing), "mine") << c.option;
+        const Outcome forced =
+            RunToEnd(RenderCommand({"--frames", "5", c.option, c.target, "--force"}));
+        EXPECT_EQ(forced.status, 0) << forced.errors;
+        EXPECT_NE(ReadWholeFile(c.existing), "mine") << c.option;
+    }
+}
+
+}  // namespace
+}  // namespace kalto::test

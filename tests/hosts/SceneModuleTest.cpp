@@ -1,0 +1,51 @@
+// Loading a module file: the real one, and every way a file can fail to be
+// one, each refused with the file's name and the reason.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "Process.h"
+#include "SceneModule.h"
+
+namespace kalto {
+namespace {
+
+TEST(SceneModuleTest, LoadsTheBuiltModuleAndMakesAScene) {
+    std::string error;
+    auto module = SceneModule::Open(OSTREL_MODULE_PATH, error);
+    ASSERT_NE(module, nullptr) << error;
+    EXPECT_EQ(module->GetScene().tag, 0x0F0F0F0Fu);
+    EXPECT_EQ(module->GetScene().frame, nullptr);
+}
+
+TEST(SceneModuleTest, LoadsAModuleNamedWithoutAFolderFromTheCurrentOne) {
+    const std::string path = OSTREL_MODULE_PATH;
+    ASSERT_EQ(chdir(path.substr(0, path.rfind('/')).c_str()), 0);
+    std::string error;
+    EXPECT_NE(SceneModule::Open(path.substr(path.rfind('/') + 1), error), nullptr) << error;
+}
+
+TEST(SceneModuleTest, RefusesWhatIsNoSceneModule) {
+    test::TemporaryFolder folder;
+    const std::string text = folder / "notes.so";
+    std::ofstream(text) << "not a library\n";
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {folder / "missing.so", "no such module file"},
+        {text, "not a loadable module"},
+        {FAKE_MODULE_WITHOUT_GETCLASS, "it has no GetClass"},
+        {FAKE_MODULE_WITH_NULL_GETCLASS, "GetClass made no scene"},
+    };
+    for (const auto& refused : cases) {
+        std::string error;
+        EXPECT_EQ(SceneModule::Open(refused.path, error), nullptr) << refused.path;
+        EXPECT_EQ(error.rfind(refused.path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(refused.reason), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace kalto

@@ -1,0 +1,67 @@
+#!/bin/sh
+# Runs one Windows program under Wine and exits with its exit status.
+#
+#   wine-run.sh [--display] program.exe [argument...]
+#
+# Every run gets a throwaway Wine prefix and home, so no state (not even a
+# key left down: Wine keeps the key state in the prefix's wineserver) passes
+# from one run to the next. --display starts a private Xvfb for programs
+# that make top-level windows. Crash dialogs are off, so a crash ends the
+# run with a non-zero status instead of hanging it. On the way out, however
+# the run ends, the prefix's wineserver and the Xvfb are stopped and the
+# prefix is removed: nothing is left running. A run that takes longer than
+# two minutes is stopped.
+set -eu
+
+display=no
+if [ "${1:-}" = "--display" ]; then
+    display=yes
+    shift
+fi
+[ $# -ge 1 ] || { echo "usage: $0 [--display] program.exe [argument...]" >&2; exit 2; }
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-wine.XXXXXX")
+xvfb_pid=
+cleanup() {
+    if [ -d "$scratch/prefix" ]; then
+        WINEPREFIX="$scratch/prefix" wineserver -k 2>/dev/null || true
+        WINEPREFIX="$scratch/prefix" wineserver -w 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+export HOME="$scratch/home" WINEPREFIX="$scratch/prefix"
+export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d;mscoree=d;mshtml=d"
+mkdir -p "$HOME"
+
+if [ "$display" = yes ]; then
+    # Xvfb picks a free display and writes its number to fd 3 once ready.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" \
+        >"$scratch/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    tries=0
+    until [ -s "$scratch/display" ]; do
+        tries=$((tries + 1))
+        if [ $tries -gt 200 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+            echo "wine-run: Xvfb did not start" >&2
+            cat "$scratch/xvfb.log" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    export DISPLAY=":$(cat "$scratch/display")"
+else
+    unset DISPLAY
+fi
+
+# A program that hangs is stopped here, well before a test runner would kill
+# this script and leave its cleanup undone.
+status=0
+timeout --kill-after=5 120 wine "$@" || status=$?
+exit $status
