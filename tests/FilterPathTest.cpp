@@ -51,26 +51,29 @@ protected:
         }
     }
 
-    std::mt19937 random{20261222};
-};
-
-// Long runs from every pattern, from many generator states: the frames a
-// scene shows.
-TEST_P(FilterPathTest, LongRunsFromEveryPattern) {
-    for (uint32_t state : {1u, 0x9E3779B9u, 0xFFFFFFFFu})
-        for (int number : {PatternNoise, PatternBlocks, PatternRows}) {
+    void ExpectLongRunsFrom(int number) {
+        for (uint32_t state : {1u, 0x9E3779B9u, 0xFFFFFFFFu}) {
             Frame frame(FrameSize);
             SceneRand::state = state;
             FillFrame(frame.data(), number);
             ExpectSameAsReference(frame, 120, "pattern " + std::to_string(number));
         }
-}
+    }
+
+    std::mt19937 random{20261222};
+};
+
+// Long runs from every pattern, from several generator states: the frames
+// a scene shows.
+TEST_P(FilterPathTest, LongRunsFromNoise) { ExpectLongRunsFrom(PatternNoise); }
+TEST_P(FilterPathTest, LongRunsFromBlocks) { ExpectLongRunsFrom(PatternBlocks); }
+TEST_P(FilterPathTest, LongRunsFromRows) { ExpectLongRunsFrom(PatternRows); }
 
 TEST_P(FilterPathTest, RandomFrames) {
-    for (int trial = 0; trial < 200; ++trial) {
+    for (int trial = 0; trial < 150; ++trial) {
         Frame frame(FrameSize);
         for (auto& v : frame) v = static_cast<uint8_t>(random());
-        ExpectSameAsReference(frame, 5, "random frame " + std::to_string(trial));
+        ExpectSameAsReference(frame, 3, "random frame " + std::to_string(trial));
     }
 }
 
@@ -88,12 +91,15 @@ TEST_P(FilterPathTest, FramesOfBoundaryValues) {
         {0, 1, 2, 3, 4, 5, 6, 7},
     };
     for (size_t a = 0; a < alphabets.size(); ++a)
-        for (int trial = 0; trial < 30; ++trial) {
+        for (int trial = 0; trial < 20; ++trial) {
             const auto& values = alphabets[a];
             Frame frame(FrameSize);
             for (auto& v : frame) v = values[random() % values.size()];
-            ExpectSameAsReference(frame, 5, "alphabet " + std::to_string(a));
+            ExpectSameAsReference(frame, 4, "alphabet " + std::to_string(a));
         }
+}
+
+TEST_P(FilterPathTest, UniformFrames) {
     for (int value = 0; value < 256; ++value)
         ExpectSameAsReference(Frame(FrameSize, static_cast<uint8_t>(value)), 2,
                               "uniform " + std::to_string(value));

@@ -9,24 +9,31 @@
 //
 // Why the chain can be cut. Each step divides by seven, so two different
 // left neighbours mostly lead to the same pixel after a few steps: the
-// chain forgets where it came from. A block is cut into stretches of
-// StretchLength pixels, one stretch per vector lane. The first stretch
-// starts from the block's true left neighbour; every other stretch starts
-// from a guess, and all of them are computed side by side.
+// chain forgets where it came from. The interior (pixels 642 to 63998) is
+// cut into blocks of BlockPixels, from pixel 642 on; the 125 pixels left
+// at the end, and the head's stretches (FilterHead), go through Chain,
+// which pads a short block. Block pixels `begin` to `begin + 255` are cut
+// into Stretches stretches of StretchLength: stretch s is pixels
+// begin + 8s to begin + 8s + 7, one stretch per vector lane. The first
+// stretch starts from the block's true left neighbour (pixel begin - 1,
+// final); every other starts from a guess of 0, and all of them are
+// computed side by side.
 //
-// Why the result is exact. After that first round each stretch is
-// recomputed from its true incoming value: the last value of the stretch
-// before it, one lane down. A recomputed stretch is followed only until it
-// meets the values it already holds; from a pixel where the two agree on,
-// the rest of the stretch is the same (the same sums, the same left value),
-// so it is left as it is. If some stretch never met its old values, its
-// last value has changed, the stretch after it had a wrong incoming value,
-// and another round runs. The rounds stop only when every stretch agrees
-// with the true incoming value it would get, so each stretch holds the
-// chain computed from the stretch before it, and the first one starts from
-// the block's true neighbour: exactly the serial result. Each round makes
-// at least one more stretch final, so there are at most Stretches rounds;
-// on running frames almost every block needs one round after the first.
+// Why the result is exact. Then, round after round, every stretch is
+// recomputed from the last value the stretch before it now holds (the
+// first from the block's true neighbour). A stretch whose incoming value
+// was already right comes out the same; one whose guess was wrong but
+// whose chain forgot it within its eight pixels comes out the same too,
+// and only then does its last value stay as it was. When a round leaves
+// every stretch's last value unchanged, every stretch holds the chain from
+// the value that truly precedes it, and the first one from the block's true
+// neighbour: exactly the pixel-by-pixel result, by induction along the
+// stretches. When a stretch does not agree (its chain had not forgotten
+// the wrong guess by its last pixel, so its last value changed), the
+// stretch after it had a wrong incoming value and another round runs.
+// Each round makes at least one more stretch final, so there are at most
+// Stretches rounds; on running frames about four blocks in five need just
+// the one round after the guess, and the rest one more.
 //
 // The lanes hold 16-bit signed values. Sums lie in -1024 to 1016, where the
 // division by seven below is exact.
@@ -243,9 +250,9 @@ private:
     }
 
     // One round: every stretch from the last value of the one before (the
-    // first from the block's true neighbour), until all agree with what
-    // they hold. True when they agreed; false when some stretch kept
-    // differing to its end, so its last value changed.
+    // first from the block's true neighbour). True when no stretch's last
+    // value changed, so the block is final; false when some stretch did not
+    // agree to its end.
     static bool RecomputeFromTrueIncoming(const Steps& sums, Steps& values, V trueLeft) {
         V left[Registers], agree = Ops::Set(-1);
 #pragma GCC unroll 4

@@ -12,46 +12,33 @@ int Signed(uint8_t value) { return static_cast<int8_t>(value); }
 
 // The head, pixels 0 to 641, runs like the interior: the seven sources
 // other than the left neighbour summed ahead for a stretch of pixels, then
-// the chain. A source index below 0 goes through the out-of-range rule,
-// once, at compile time, into a table; the others are read directly. Some
-// wrapped sources are recent pixels of the head (index 0 is read by pixels
-// 1, 2, 318 and 322, index 200 by 319 and 323), so the head's stretches end
-// before any pixel that reads a pixel of its own stretch written before
-// it; the sums then see exactly what the pixel-by-pixel order would.
+// the chain. Their indexes go through the out-of-range rule once, at
+// compile time, into a table. Some wrapped sources are recent pixels of
+// the head (index 0 is read by pixels 1, 2, 318 and 322, index 200 by 319
+// and 323), so the head's stretches end before any pixel that reads a
+// pixel of its own stretch written before it; the sums then see exactly
+// what the pixel-by-pixel order would. That gives four stretches: pixel 0,
+// 1 to 318, 319 to 637, 638 to 641.
 constexpr int HeadPixels = FirstPixelInRange;
 constexpr int MostHeadStretches = 16;
 
-// Pixel p's source k lies outside the frame when p < -offset, only for
-// the five sources in the rows before.
-constexpr int WrappedBefore(int k) {
-    return SevenSourceOffsets[k] < 0 ? -SevenSourceOffsets[k] : 0;
-}
-
 struct HeadPlan {
-    uint16_t wrapped[7][HeadPixels];  // the index read, for p < WrappedBefore(k)
     uint16_t sources[HeadPixels][7];
     int stretchEnd[MostHeadStretches];
     int stretches;
 };
 
-constexpr int HeadSource(const HeadPlan& plan, int k, int p) {
-    return p < WrappedBefore(k) ? plan.wrapped[k][p] : p + SevenSourceOffsets[k];
-}
-
 constexpr bool ReadsOwnStretch(const HeadPlan& plan, int begin, int p) {
-    for (int k = 0; k < 7; ++k)
-        if (HeadSource(plan, k, p) >= begin && HeadSource(plan, k, p) < p) return true;
+    for (uint16_t source : plan.sources[p])
+        if (source >= begin && source < p) return true;
     return false;
 }
 
 constexpr HeadPlan MakeHeadPlan() {
     HeadPlan plan{};
-    for (int k = 0; k < 7; ++k)
-        for (int p = 0; p < WrappedBefore(k); ++p)
-            plan.wrapped[k][p] = static_cast<uint16_t>(SourceIndex(p + SevenSourceOffsets[k]));
     for (int p = 0; p < HeadPixels; ++p)
         for (int k = 0; k < 7; ++k)
-            plan.sources[p][k] = static_cast<uint16_t>(HeadSource(plan, k, p));
+            plan.sources[p][k] = static_cast<uint16_t>(SourceIndex(p + SevenSourceOffsets[k]));
     int begin = 0;
     for (int p = 1; p <= HeadPixels; ++p)
         if (p == HeadPixels || ReadsOwnStretch(plan, begin, p)) {
@@ -62,6 +49,8 @@ constexpr HeadPlan MakeHeadPlan() {
 }
 
 constexpr HeadPlan Head = MakeHeadPlan();
+static_assert(Head.stretches == 4 && Head.stretchEnd[0] == 1 && Head.stretchEnd[1] == 319 &&
+              Head.stretchEnd[2] == 638);
 
 uint8_t FilterPixelWrapped(const uint8_t* frame, int p) {
     int sum = 0;
