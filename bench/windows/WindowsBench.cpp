@@ -88,9 +88,12 @@ int Run() {
     const uint32_t sse2 = TimePath(FilterPath::Sse2);
     Write("Step/sse2 ns per pass: ");
     WriteNumber(sse2);
-    Write("\r\nratio scalar / sse2 (hundredths): ");
-    WriteNumber(scalar * 100 / (sse2 > 0 ? sse2 : 1));
-    Write("\r\n");
+    const uint32_t hundredths = scalar * 100 / (sse2 > 0 ? sse2 : 1);
+    Write("\r\nratio scalar / sse2: ");
+    WriteNumber(hundredths / 100);
+    Write(hundredths % 100 < 10 ? ".0" : ".");
+    WriteNumber(hundredths % 100);
+    Write("x\r\n");
     for (int p = 0; p < FrameSize; ++p)
         if (work[p] != scalarResult[p]) {
             Write("the paths differ\r\n");
