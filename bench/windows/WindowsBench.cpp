@@ -10,42 +10,21 @@
 #include "../../src/effect/FillPatterns.h"
 #include "../../src/effect/FilterPass.h"
 
-#define BENCH_WINAPI extern "C" __declspec(dllimport)
-BENCH_WINAPI int __stdcall QueryPerformanceCounter(int64_t* count);
-BENCH_WINAPI int __stdcall QueryPerformanceFrequency(int64_t* frequency);
-BENCH_WINAPI void* __stdcall GetStdHandle(uint32_t which);
-BENCH_WINAPI int __stdcall WriteFile(void* file, const void* data, uint32_t size, uint32_t* written,
-                                     void* overlapped);
-BENCH_WINAPI void __stdcall ExitProcess(uint32_t code);
+#include "Win32Console.h"
+
+OSTREL_CONSOLE_WINAPI int __stdcall QueryPerformanceCounter(int64_t* count);
+OSTREL_CONSOLE_WINAPI int __stdcall QueryPerformanceFrequency(int64_t* frequency);
 
 namespace {
 
 using namespace ostrel;
+using console::Write;
+using console::WriteNumber;
 
-constexpr uint32_t StandardOutput = static_cast<uint32_t>(-11);
 constexpr int PassesPerRound = 400;
 constexpr int Rounds = 7;
 
 uint8_t start[FrameSize], work[FrameSize], scalarResult[FrameSize];
-
-void Write(const char* text) {
-    uint32_t size = 0, written = 0;
-    while (text[size] != 0) ++size;
-    WriteFile(GetStdHandle(StandardOutput), text, size, &written, nullptr);
-}
-
-void WriteNumber(uint32_t value) {
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    char text[24];
-    for (int i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
-    text[n] = 0;
-    Write(text);
-}
 
 int64_t Now() {
     int64_t count = 0;

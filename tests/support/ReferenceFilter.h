@@ -2,7 +2,7 @@
 // on every source: the oracle every faster pass is compared with.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 namespace ostrel::test {
 
