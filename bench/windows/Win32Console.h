@@ -1,5 +1,6 @@
-// Text on the console for the freestanding Windows programs of the filter
-// (the benchmark and the differential test), which have no C library.
+// Text on the console for the freestanding Windows console programs (the
+// filter's benchmark and the tests compiled as the DLL is), which have no C
+// library.
 #pragma once
 
 #include <stdint.h>

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs one Windows program under Wine and exits with its exit status.
 #
-#   wine-run.sh [--display] program.exe [argument...]
+#   wine-run.sh [--display | --depth BITS] program.exe [argument...]
 #
 # Every run gets a throwaway Wine prefix and home, so no state (not even a
 # key left down: Wine keeps the key state in the prefix's wineserver) passes
@@ -11,14 +11,19 @@
 # the run ends, the prefix's wineserver and the Xvfb are stopped and the
 # prefix is removed: nothing is left running. A run that takes longer than
 # two minutes is stopped.
+#
+# The Xvfb screen has 24 bits a pixel; --depth BITS is --display with BITS
+# instead (8 gives the display a system palette).
 set -eu
 
+usage() { echo "usage: $0 [--display | --depth BITS] program.exe [argument...]" >&2; exit 2; }
 display=no
-if [ "${1:-}" = "--display" ]; then
-    display=yes
-    shift
-fi
-[ $# -ge 1 ] || { echo "usage: $0 [--display] program.exe [argument...]" >&2; exit 2; }
+depth=24
+case "${1:-}" in
+--display) display=yes; shift ;;
+--depth) [ $# -ge 2 ] || usage; display=yes; depth=$2; shift 2 ;;
+esac
+[ $# -ge 1 ] || usage
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-wine.XXXXXX")
 xvfb_pid=
@@ -42,7 +47,7 @@ mkdir -p "$HOME"
 
 if [ "$display" = yes ]; then
     # Xvfb picks a free display and writes its number to fd 3 once ready.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" \
+    Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp 3>"$scratch/display" \
         >"$scratch/xvfb.log" 2>&1 &
     xvfb_pid=$!
     tries=0
