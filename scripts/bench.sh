@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
+scripts/setup.sh test
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" >/dev/null
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1)"

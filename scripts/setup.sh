@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on Debian 12, and only what is
-# missing. Safe to run again; needs root (or sudo) only when something is
-# missing.
+# Installs on Debian 12 what one purpose needs, and only what is missing:
+#   scripts/setup.sh run    building and running the viewer and the renderer
+#   scripts/setup.sh web    the run list plus the web page's build
+#   scripts/setup.sh test   everything: the run and web lists and the tests'
+# The lists are scripts/packages/<purpose>.list, one package a line. Safe to
+# run again; quiet, and needs no root, when nothing is missing.
 set -euo pipefail
+lists="$(dirname "$0")/packages"
 
-packages=(
-  cmake ninja-build g++ pkg-config binutils
-  googletest libgtest-dev libgmock-dev
-  # the host programs: window, PNG and GIF; the viewer's tests run it on a
-  # virtual display and type into it
-  libsdl2-dev libpng-dev libgif-dev
-  xvfb xdotool
-  # The 32-bit Windows module (clang and lld-link), its programs (mingw-w64)
-  # and the tests that run them under Wine on a virtual display.
-  clang lld llvm gcc-mingw-w64-i686 wine wine32:i386
-  # the benchmarks, and the fuzz target (clang's libFuzzer)
-  libbenchmark-dev libclang-rt-14-dev
-)
+purpose=${1:-test}
+case "$purpose" in
+  run) wanted=(run) ;;
+  web) wanted=(run web) ;;
+  test) wanted=(run web test) ;;
+  *) echo "setup: unknown purpose '$purpose' (run, web or test)" >&2; exit 2 ;;
+esac
+
+packages=()
+for list in "${wanted[@]}"; do
+  while read -r package; do
+    packages+=("$package")
+  done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$lists/$list.list")
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -28,6 +33,8 @@ done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
+# Sorted and once each: several lists may name the same package.
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 
 echo "setup: installing ${missing[*]}" >&2
 as_root=()
