@@ -63,7 +63,7 @@ void BM_Step(benchmark::State& state, Pass pass, Start start) {
     state.SetItemsProcessed(state.iterations() * FrameSize);
 }
 
-void ScalarPass(uint8_t* frame) { FilterPassWith(FilterPath::Scalar, frame); }
+void SerialPass(uint8_t* frame) { FilterPassWith(FilterPath::Serial, frame); }
 void Sse2Pass(uint8_t* frame) { FilterPassWith(FilterPath::Sse2, frame); }
 void Avx2Pass(uint8_t* frame) { FilterPassWith(FilterPath::Avx2, frame); }
 
@@ -73,8 +73,8 @@ struct PassEntry {
     FilterPath path;
 };
 const PassEntry Passes[] = {
-    {"reference", test::ReferenceFilterPass, FilterPath::Scalar},
-    {"scalar", ScalarPass, FilterPath::Scalar},
+    {"reference", test::ReferenceFilterPass, FilterPath::Serial},
+    {"serial", SerialPass, FilterPath::Serial},
     {"sse2", Sse2Pass, FilterPath::Sse2},
     {"avx2", Avx2Pass, FilterPath::Avx2},
 };
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
                 ->UseManualTime();
         }
         for (const char* fast : {"sse2", "avx2"})
-            for (const char* slow : {"reference", "scalar"})
+            for (const char* slow : {"reference", "serial"})
                 ratios.emplace_back(StepName(slow, start) + "/manual_time",
                                     StepName(fast, start) + "/manual_time");
     }

@@ -19,8 +19,8 @@ using Frame = std::vector<uint8_t>;
 
 std::string PathName(const testing::TestParamInfo<FilterPath>& info) {
     switch (info.param) {
-        case FilterPath::Scalar:
-            return "Scalar";
+        case FilterPath::Serial:
+            return "Serial";
         case FilterPath::Sse2:
             return "Sse2";
         case FilterPath::Avx2:
@@ -123,13 +123,13 @@ TEST_P(FilterPathTest, AllocatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, FilterPathTest,
-                         testing::Values(FilterPath::Scalar, FilterPath::Sse2, FilterPath::Avx2),
+                         testing::Values(FilterPath::Serial, FilterPath::Sse2, FilterPath::Avx2),
                          PathName);
 
 TEST(FastestFilterPathTest, IsSupportedAndPrefersWiderLanes) {
     const FilterPath fastest = FastestFilterPath();
     EXPECT_TRUE(FilterPathSupported(fastest));
-    EXPECT_TRUE(FilterPathSupported(FilterPath::Scalar));
+    EXPECT_TRUE(FilterPathSupported(FilterPath::Serial));
     if (FilterPathSupported(FilterPath::Avx2)) {
         EXPECT_EQ(fastest, FilterPath::Avx2);
     }

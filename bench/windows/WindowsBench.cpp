@@ -53,9 +53,9 @@ uint32_t TimePath(FilterPath path) {
 int Run() {
     // A frame from start-up noise after many steps, as a running scene has.
     FillFrame(start, PatternNoise);
-    for (int step = 0; step < 2000; ++step) FilterPassWith(FilterPath::Scalar, start);
+    for (int step = 0; step < 2000; ++step) FilterPassWith(FilterPath::Serial, start);
 
-    const uint32_t scalar = TimePath(FilterPath::Scalar);
+    const uint32_t scalar = TimePath(FilterPath::Serial);
     __builtin_memcpy(scalarResult, work, FrameSize);
     Write("Step/scalar ns per pass: ");
     WriteNumber(scalar);

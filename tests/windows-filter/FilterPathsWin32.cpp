@@ -31,12 +31,12 @@ uint32_t Random() {
 }
 
 const char* PathName(FilterPath path) {
-    return path == FilterPath::Scalar ? "scalar" : path == FilterPath::Sse2 ? "sse2" : "avx2";
+    return path == FilterPath::Serial ? "serial" : path == FilterPath::Sse2 ? "sse2" : "avx2";
 }
 
 // Every supported path and the reference, `steps` passes from `start`.
 bool SameAsReference(int steps, const char* what) {
-    const FilterPath paths[] = {FilterPath::Scalar, FilterPath::Sse2, FilterPath::Avx2};
+    const FilterPath paths[] = {FilterPath::Serial, FilterPath::Sse2, FilterPath::Avx2};
     for (FilterPath path : paths) {
         if (!FilterPathSupported(path)) continue;
         __builtin_memcpy(reference, start, FrameSize);

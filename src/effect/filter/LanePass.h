@@ -35,8 +35,50 @@
 // Stretches rounds; on running frames about four blocks in five need just
 // the one round after the guess, and the rest one more.
 //
-// The lanes hold 16-bit signed values. Sums lie in -1024 to 1016, where the
-// division by seven below is exact.
+// Values in lanes. A lane is 16 bits. A pixel's value v (-128 to 127) is
+// held biased, as v + 128 (0 to 255, the high byte zero): that makes the
+// chain step five operations (Step). Sums are signed and carry -128 for
+// every biased value that is added to them later, so that adding those
+// gives the true sum, -1024 to 1016.
+//
+// Unrolling. Every loop over the steps of a stretch or over the registers
+// of a step is unrolled in full (`#pragma GCC unroll` with the loop's trip
+// count: StretchLength, 8 rows of a transpose, or MostRegisters, the most
+// any path has). Only then are the arrays of V indexed by constants, so the
+// compiler keeps them in registers instead of on the stack.
+//
+// What a vector path provides. A path is a struct Ops, given to
+// LanePass<Ops>, with:
+//   V                 the vector type
+//   Lanes             16-bit lanes in V: 8 or 16 (a multiple of 8 that
+//                     divides Stretches)
+//   Set(int16_t)      every lane the value
+//   Add(a, b)         lane-wise 16-bit add (wrapping)
+//   MulHigh(a, b)     lane-wise signed 16 x 16 -> high 16 bits of the product
+//   ShiftRightSigned<15>(a)  lane-wise arithmetic shift right (0 or -1)
+//   Xor(a, b), And(a, b)     bitwise
+//   SubBytes(a, b)    byte-wise subtract, no borrow from one byte to the next
+//   Equal(a, b)       lane-wise 16-bit compare: all ones where equal, else 0
+//   AllSet(a)         whether every bit of `a` is set
+//   ShiftIn(v, below) v moved up one lane (lane i to i + 1), lane 0 from
+//                     the top lane of `below`
+//   ShiftOut(v, above) v moved down one lane, the top lane from lane 0 of
+//                     `above`
+//   EightBack(both, index)  see AddRowBack
+//   InterleaveLow8/16/32/64, InterleaveHigh8/16/32/64(a, b)
+//                     the unpacks of SSE2: elements of the low (high) halves
+//                     of a and b alternately, a first; within each 128-bit
+//                     half of V when V is wider
+//   PackUnsigned(a, b) 16-bit lanes 0 to 255 to bytes: a's then b's, within
+//                     each 128-bit half of V
+//   EarlyRows(pixels, rows)  the early sums of Lanes x 8 pixels as the
+//                     eight rows of a transpose (see EarlySums), each sum
+//                     plus EarlySumBias
+//   LoadRow(tiles, j) row j of the same layout, from int16_t sums in order
+//   StoreStretchPairs(pairs, tile, i)  see StoreSteps
+// The layout in 128-bit halves: half h of V holds stretches 8h to 8h + 7
+// of its register's Lanes stretches, so an 8 x 8 transpose within each
+// half turns eight rows of pixels into eight steps.
 #pragma once
 
 #include <stdint.h>
@@ -49,16 +91,29 @@ namespace ostrel::filter {
 constexpr int StretchLength = 8;
 constexpr int Stretches = 32;
 constexpr int BlockPixels = StretchLength * Stretches;
+constexpr int MostRegisters = Stretches / 8;
 static_assert(BlockPixels <= LongestStretch, "a block's sums must be known before it starts");
 
-// Ops provides, for its vector type V of Ops::Lanes 16-bit lanes:
-// arithmetic (Add, Sub, MulHigh, ShiftLeft, ShiftRightSigned, Equal, And,
-// AllSet), the in-lane interleaves used by the 8 x 8 transpose, ShiftIn,
-// and the loads and stores between the frame, the block's buffers and V.
+// The sources one row back of stretch s are stretch s - 8 of the block
+// before (or, for s < 8, stretch s + 24 of the block before that), at the
+// same step and either side of it.
+static_assert(FilterSourceOffsets[SourceOneBack] == -(BlockPixels + 8 * StretchLength) &&
+                  FilterSourceOffsets[SourceOneBackLeft] ==
+                      FilterSourceOffsets[SourceOneBack] - 1 &&
+                  FilterSourceOffsets[SourceOneBackRight] == FilterSourceOffsets[SourceOneBack] + 1,
+              "AddRowBack reads one row back as stretches eight back");
+
+// A value v as a lane holds it, and what the early sums carry for the four
+// biased values added to them (three from one row back, the left
+// neighbour in Step).
+constexpr int ValueBias = 128;
+constexpr int EarlySumBias = -4 * ValueBias;
+
 template <typename Ops>
 class LanePass {
     using V = typename Ops::V;
     static constexpr int Registers = Stretches / Ops::Lanes;  // vectors per step
+    static_assert(Registers * Ops::Lanes == Stretches && Registers <= MostRegisters);
 
     // Stretch s of the block is lane s % Lanes of vector s / Lanes; its
     // step t is vector [t][s / Lanes].
@@ -69,9 +124,10 @@ public:
     //
     // A block's seven sources other than the left neighbour come in two
     // kinds. Those two rows back or in the previous frame (p - 642,
-    // p - 638, p, p + 1) were final well before the block before it was
-    // written, so they are summed and put into lanes one block ahead,
-    // where that work overlaps with the block before. The three one row
+    // p - 638, p, p + 1) are final before the block starts; they are read
+    // from the frame at the block's start. They lie in the blocks two and
+    // three before, which reached memory a whole block earlier: reading
+    // the block just stored would wait for its stores. The three one row
     // back (p - 321, p - 320, p - 319) are the block before and the one
     // before that, which are still in lanes: stretch s, step t of this
     // block reads stretch s - 8 of those two, at steps t - 1, t and t + 1.
@@ -79,17 +135,16 @@ public:
     // each block from waiting for the block before to reach memory.
     static void Interior(uint8_t* frame) {
         constexpr int Blocks = (LastPixel - FirstPixelInRange) / BlockPixels;
-        Steps early[2], values[3];
+        Steps values[3];
         // The head's last two blocks' worth of pixels, as if they were the
         // two blocks before the first.
-        ToSignedSteps(frame + FirstPixelInRange - 2 * BlockPixels, values[0]);
-        ToSignedSteps(frame + FirstPixelInRange - BlockPixels, values[1]);
-        V trueLeft = Ops::Set(static_cast<int8_t>(frame[FirstPixelInRange - 1]));
-        EarlySums(frame, FirstPixelInRange, early[0]);
+        ToBiasedSteps(frame + FirstPixelInRange - 2 * BlockPixels, values[0]);
+        ToBiasedSteps(frame + FirstPixelInRange - BlockPixels, values[1]);
+        V trueLeft = Ops::Set(Biased(frame[FirstPixelInRange - 1]));
         for (int block = 0; block < Blocks; ++block) {
             const int begin = FirstPixelInRange + block * BlockPixels;
-            if (block + 1 < Blocks) EarlySums(frame, begin + BlockPixels, early[(block + 1) % 2]);
-            Steps& sums = early[block % 2];
+            Steps sums;
+            EarlySums(frame + begin, sums);
             const Steps& older = values[block % 3];
             const Steps& previous = values[(block + 1) % 3];
             Steps& current = values[(block + 2) % 3];
@@ -99,7 +154,7 @@ public:
             trueLeft = current[StretchLength - 1][Registers - 1];  // its top lane
         }
         const int begin = FirstPixelInRange + Blocks * BlockPixels, rest = LastPixel - begin;
-        alignas(32) int16_t sums[BlockPixels];
+        int16_t sums[BlockPixels];
         SumSevenSources(frame, begin, rest, sums);
         Chain(frame, begin, rest, sums, static_cast<int8_t>(frame[begin - 1]));
     }
@@ -114,16 +169,19 @@ public:
                 SerialChain(frame, begin + done, size, sums + done, left);
                 return;
             }
-            // A short block is filled up with sums of 0; the lanes past its
-            // end come after every real pixel, so they change none of them.
-            __builtin_memcpy(block, sums + done, size * sizeof *block);
-            __builtin_memset(block + size, 0, (BlockPixels - size) * sizeof *block);
-            ChainBlock(block, left);
-            alignas(32) uint8_t bytes[BlockPixels];
-            for (int i = 0; i < BlockPixels; i += Ops::PackWidth)
-                Ops::StoreBytes(block + i, bytes + i);
+            // Only the left neighbour is added to these sums later. A short
+            // block is filled up with zeros; the lanes past its end come
+            // after every real pixel, so they change none of them.
+            for (int i = 0; i < size; ++i)
+                block[i] = static_cast<int16_t>(sums[done + i] - ValueBias);
+            for (int i = size; i < BlockPixels; ++i) block[i] = 0;
+            Steps steps, values;
+            ToSteps(block, steps);
+            ChainSteps(steps, values, Ops::Set(static_cast<int16_t>(left + ValueBias)));
+            uint8_t bytes[BlockPixels];
+            StoreSteps(values, bytes);
             __builtin_memcpy(frame + begin + done, bytes, size);
-            left = block[size - 1];
+            left = static_cast<int8_t>(bytes[size - 1]);
         }
     }
 
@@ -131,42 +189,59 @@ private:
     // Below this many pixels one chain is as fast as a block of lanes.
     static constexpr int ShortestLaneBlock = 64;
 
-    // sext8(trunc((sum + left) / 7)) for sums in -1024 to 1016: the high
-    // half of a product with ceil(2^16 / 7) is the quotient rounded down,
-    // and adding one for negative sums rounds it toward zero instead. The
-    // result is kept as its low byte, read as signed.
+    static int16_t Biased(uint8_t pixel) { return static_cast<int16_t>(pixel ^ 0x80); }
+
+    // One step of the chain on biased values: sum = the true sum (the
+    // biases cancel), and the result is trunc(sum / 7) + 128, low byte only.
+    // The high half of the product with ceil(2^16 / 7) is the quotient
+    // rounded down, `floor`, -147 to 145: its high byte is 0 for sums of
+    // zero or more and 0xFF for negative ones, just like the sign lane
+    // `negative` (0 or -1). Subtracting byte by byte `negative ^ 0x80`
+    // then clears the high byte and gives floor + 128, plus one for a
+    // negative sum (rounding it toward zero), in the low byte, mod 256.
+    // Five operations, of which add, multiply and subtract are dependent.
     static V Step(V sevenSum, V left) {
         const V sum = Ops::Add(sevenSum, left);
         const V floor = Ops::MulHigh(sum, Ops::Set(SeventhMultiplier));
-        const V quotient = Ops::Sub(floor, Ops::template ShiftRightSigned<15>(sum));
-        return Ops::template ShiftRightSigned<8>(Ops::template ShiftLeft<8>(quotient));
+        const V negative = Ops::template ShiftRightSigned<15>(sum);
+        return Ops::SubBytes(floor, Ops::Xor(negative, Ops::Set(ValueBias)));
     }
 
-    static void EarlySums(const uint8_t* frame, int begin, Steps& sums) {
-        alignas(32) int16_t linear[BlockPixels];
-#pragma GCC unroll 16
-        for (int i = 0; i < BlockPixels; i += Ops::SumWidth)
-            Ops::SumEarlySources(frame + begin + i, linear + i);
-        ToSteps(linear, sums);
+    // The early sums of a block in steps: each register's tile of Lanes
+    // stretches comes from Ops::EarlyRows as eight rows, row j holding
+    // stretch j (and 8 + j in the upper half of a wider V), and one
+    // transpose turns them into its eight steps.
+    static void EarlySums(const uint8_t* pixels, Steps& sums) {
+#pragma GCC unroll MostRegisters
+        for (int r = 0; r < Registers; ++r) {
+            V rows[8];
+            Ops::EarlyRows(pixels + r * Ops::Lanes * StretchLength, rows);
+            Transpose(rows);
+#pragma GCC unroll StretchLength
+            for (int t = 0; t < StretchLength; ++t) sums[t][r] = rows[t];
+        }
     }
 
-    static void ToSignedSteps(const uint8_t* pixels, Steps& steps) {
+    static void ToBiasedSteps(const uint8_t* pixels, Steps& steps) {
         alignas(32) int16_t linear[BlockPixels];
-        for (int i = 0; i < BlockPixels; ++i) linear[i] = static_cast<int8_t>(pixels[i]);
+        for (int i = 0; i < BlockPixels; ++i) linear[i] = Biased(pixels[i]);
         ToSteps(linear, steps);
     }
 
     // A block's results, from one vector per step to the frame's bytes:
-    // the steps are packed to bytes two at a time, and an 8 x 8 transpose
-    // of bytes (within each 128-bit half) gives two stretches' bytes per
-    // vector half.
+    // the steps are packed to bytes two at a time, the bias flipped off,
+    // and an 8 x 8 transpose of bytes (within each 128-bit half) gives two
+    // stretches' bytes per half; Ops::StoreStretchPairs(pairs, tile, i)
+    // stores pair i (stretches 2i and 2i + 1 of each half's eight) of the
+    // register's tile of Lanes x 8 pixels.
     static void StoreSteps(const Steps& values, uint8_t* pixels) {
-#pragma GCC unroll 4
+        const V flip = Ops::Set(static_cast<int16_t>(0x8080));
+#pragma GCC unroll MostRegisters
         for (int r = 0; r < Registers; ++r) {
-            const V steps01 = Ops::Pack(values[0][r], values[1][r]);
-            const V steps23 = Ops::Pack(values[2][r], values[3][r]);
-            const V steps45 = Ops::Pack(values[4][r], values[5][r]);
-            const V steps67 = Ops::Pack(values[6][r], values[7][r]);
+            const V steps01 = Ops::Xor(Ops::PackUnsigned(values[0][r], values[1][r]), flip);
+            const V steps23 = Ops::Xor(Ops::PackUnsigned(values[2][r], values[3][r]), flip);
+            const V steps45 = Ops::Xor(Ops::PackUnsigned(values[4][r], values[5][r]), flip);
+            const V steps67 = Ops::Xor(Ops::PackUnsigned(values[6][r], values[7][r]), flip);
             const V a = Ops::InterleaveLow8(steps01, steps23);   // steps 0, 2
             const V b = Ops::InterleaveHigh8(steps01, steps23);  // steps 1, 3
             const V c = Ops::InterleaveLow8(steps45, steps67);   // steps 4, 6
@@ -186,24 +261,28 @@ private:
     // Adds the three sources one row back to `sums`, from the two blocks
     // before in lanes. Register r of `back[t]` holds stretches s - 8 for
     // the stretches s of register r - 1 of this block (so from r = -1 to
-    // Registers, for the neighbours of the first and last lane).
+    // Registers, for the neighbours of the first and last lane):
+    // Ops::EightBack(both, index) gives them from `both`, the older block's
+    // registers of the step followed by the previous block's, for index
+    // Registers + r. Of the two outer ones only the lane next to the
+    // block's own registers is used.
     static void AddRowBack(const Steps& older, const Steps& previous, Steps& sums) {
         V back[StretchLength][Registers + 2];
-#pragma GCC unroll 8
+#pragma GCC unroll StretchLength
         for (int t = 0; t < StretchLength; ++t) {
             V both[2 * Registers];
-#pragma GCC unroll 4
+#pragma GCC unroll MostRegisters
             for (int r = 0; r < Registers; ++r) {
                 both[r] = older[t][r];
                 both[Registers + r] = previous[t][r];
             }
-#pragma GCC unroll 4
+#pragma GCC unroll MostRegisters
             for (int r = -1; r <= Registers; ++r)
                 back[t][r + 1] = Ops::EightBack(both, Registers + r);
         }
-#pragma GCC unroll 8
+#pragma GCC unroll StretchLength
         for (int t = 0; t < StretchLength; ++t)
-#pragma GCC unroll 4
+#pragma GCC unroll MostRegisters
             for (int r = 0; r < Registers; ++r) {
                 const V* at = back[t] + 1;
                 // p - 321 and p - 319: the steps either side, and at the ends
@@ -219,17 +298,8 @@ private:
             }
     }
 
-    // A block's seven-source sums in `linear` become its results, signed,
-    // in place; `left` is the signed value before the block.
-    static void ChainBlock(int16_t* linear, int left) {
-        Steps sums, values;
-        ToSteps(linear, sums);
-        ChainSteps(sums, values, Ops::Set(static_cast<int16_t>(left)));
-        FromSteps(values, linear);
-    }
-
     // The guess, then rounds until every stretch agrees with the one before.
-    // `trueLeft` holds the value before the block in its top lane.
+    // `trueLeft` holds the biased value before the block in its top lane.
     static void ChainSteps(const Steps& sums, Steps& values, V trueLeft) {
         FirstRound(sums, values, trueLeft);
         while (!RecomputeFromTrueIncoming(sums, values, trueLeft)) {
@@ -240,12 +310,13 @@ private:
     // from a guess of 0.
     static void FirstRound(const Steps& sums, Steps& values, V trueLeft) {
         V left[Registers];
-#pragma GCC unroll 4
+        const V guess = Ops::Set(ValueBias);
+#pragma GCC unroll MostRegisters
         for (int r = 0; r < Registers; ++r)
-            left[r] = Ops::ShiftIn(Ops::Set(0), r == 0 ? trueLeft : Ops::Set(0));
-#pragma GCC unroll 8
+            left[r] = Ops::ShiftIn(guess, r == 0 ? trueLeft : guess);
+#pragma GCC unroll StretchLength
         for (int t = 0; t < StretchLength; ++t)
-#pragma GCC unroll 4
+#pragma GCC unroll MostRegisters
             for (int r = 0; r < Registers; ++r) values[t][r] = left[r] = Step(sums[t][r], left[r]);
     }
 
@@ -255,13 +326,13 @@ private:
     // agree to its end.
     static bool RecomputeFromTrueIncoming(const Steps& sums, Steps& values, V trueLeft) {
         V left[Registers], agree = Ops::Set(-1);
-#pragma GCC unroll 4
+#pragma GCC unroll MostRegisters
         for (int r = 0; r < Registers; ++r)
             left[r] = Ops::ShiftIn(values[StretchLength - 1][r],
                                    r == 0 ? trueLeft : values[StretchLength - 1][r - 1]);
-#pragma GCC unroll 8
+#pragma GCC unroll StretchLength
         for (int t = 0; t < StretchLength; ++t)
-#pragma GCC unroll 4
+#pragma GCC unroll MostRegisters
             for (int r = 0; r < Registers; ++r) {
                 left[r] = Step(sums[t][r], left[r]);
                 if (t == StretchLength - 1)
@@ -271,39 +342,38 @@ private:
         return Ops::AllSet(agree);
     }
 
-    // Between the block's pixels in order and one vector per step: each
-    // vector's stretches are consecutive rows of StretchLength pixels, so
-    // 8 x 8 transposes (within each 128-bit half) turn one into the other.
+    // From the block's sums in order to one vector per step: each 128-bit
+    // half of a register's rows is eight consecutive stretches, so 8 x 8
+    // transposes (within each half) turn one into the other.
     static void ToSteps(const int16_t* linear, Steps& steps) {
+#pragma GCC unroll MostRegisters
         for (int r = 0; r < Registers; ++r) {
             V rows[8];
-            for (int j = 0; j < 8; ++j) rows[j] = Ops::LoadRow(linear + r * Ops::Lanes * 8, j);
+#pragma GCC unroll 8
+            for (int j = 0; j < 8; ++j)
+                rows[j] = Ops::LoadRow(linear + r * Ops::Lanes * StretchLength, j);
             Transpose(rows);
+#pragma GCC unroll StretchLength
             for (int t = 0; t < StretchLength; ++t) steps[t][r] = rows[t];
-        }
-    }
-
-    static void FromSteps(const Steps& steps, int16_t* linear) {
-        for (int r = 0; r < Registers; ++r) {
-            V rows[8];
-            for (int t = 0; t < StretchLength; ++t) rows[t] = steps[t][r];
-            Transpose(rows);
-            for (int j = 0; j < 8; ++j) Ops::StoreRow(rows[j], linear + r * Ops::Lanes * 8, j);
         }
     }
 
     static void Transpose(V (&m)[8]) {
         static_assert(StretchLength == 8, "the transpose is 8 x 8");
         V a[8], b[8];
+#pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) {
             a[2 * i] = Ops::InterleaveLow16(m[2 * i], m[2 * i + 1]);
             a[2 * i + 1] = Ops::InterleaveHigh16(m[2 * i], m[2 * i + 1]);
         }
+#pragma GCC unroll 2
         for (int i = 0; i < 2; ++i)
+#pragma GCC unroll 2
             for (int k = 0; k < 2; ++k) {
                 b[4 * i + 2 * k] = Ops::InterleaveLow32(a[4 * i + k], a[4 * i + k + 2]);
                 b[4 * i + 2 * k + 1] = Ops::InterleaveHigh32(a[4 * i + k], a[4 * i + k + 2]);
             }
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {
             m[2 * k] = Ops::InterleaveLow64(b[k], b[k + 4]);
             m[2 * k + 1] = Ops::InterleaveHigh64(b[k], b[k + 4]);

@@ -80,8 +80,10 @@ void FilterHead(uint8_t* frame, StretchChain chain) {
 void FilterLastPixel(uint8_t* frame) { frame[LastPixel] = FilterPixelWrapped(frame, LastPixel); }
 
 int16_t SevenSum(const uint8_t* f) {
-    return static_cast<int16_t>(Signed(f[-642]) + Signed(f[-638]) + Signed(f[1]) + Signed(f[0]) +
-                                Signed(f[-321]) + Signed(f[-319]) + Signed(f[-320]));
+    int sum = 0;
+#pragma GCC unroll 7
+    for (int offset : SevenSourceOffsets) sum += Signed(f[offset]);
+    return static_cast<int16_t>(sum);
 }
 
 // Groups of a fixed size, which compilers turn into wide loads (the
