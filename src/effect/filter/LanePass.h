@@ -141,27 +141,35 @@ public:
         ToBiasedSteps(frame + FirstPixelInRange - 2 * BlockPixels, values[0]);
         ToBiasedSteps(frame + FirstPixelInRange - BlockPixels, values[1]);
         V trueLeft = Ops::Set(Biased(frame[FirstPixelInRange - 1]));
+        Steps early[2];
+        EarlySums(frame + FirstPixelInRange, early[0]);
         for (int block = 0; block < Blocks; ++block) {
             const int begin = FirstPixelInRange + block * BlockPixels;
-            Steps sums;
-            EarlySums(frame + begin, sums);
+            Steps& sums = early[block % 2];
             const Steps& older = values[block % 3];
             const Steps& previous = values[(block + 1) % 3];
             Steps& current = values[(block + 2) % 3];
             AddRowBack(older, previous, sums);
-            ChainSteps(sums, current, trueLeft);
+            FirstRound(sums, current, trueLeft);
+            // The next block's early sums, placed between the rounds: the
+            // rounds are one chain of dependent steps, and this work, which
+            // depends on none of them, fills the time they leave.
+            if (block + 1 < Blocks) EarlySums(frame + begin + BlockPixels, early[(block + 1) % 2]);
+            while (!RecomputeFromTrueIncoming(sums, current, trueLeft)) {
+            }
             StoreSteps(current, frame + begin);
             trueLeft = current[StretchLength - 1][Registers - 1];  // its top lane
         }
-        const int begin = FirstPixelInRange + Blocks * BlockPixels, rest = LastPixel - begin;
-        int16_t sums[BlockPixels];
-        SumSevenSources(frame, begin, rest, sums);
-        Chain(frame, begin, rest, sums, static_cast<int8_t>(frame[begin - 1]));
+        ChainRest(frame, FirstPixelInRange + Blocks * BlockPixels);
     }
 
     // Pixels `begin` to `begin + count` from their seven-source sums and
-    // the signed value left of `begin` (a StretchChain).
-    static void Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left) {
+    // the signed value left of `begin` (a StretchChain). Never inlined
+    // into Interior: its buffers would take that frame past 4 KB, and a
+    // 32-bit Windows frame that large needs stack probes (__chkstk), which
+    // the module, linked with no run-time library, does not have.
+    __attribute__((noinline)) static void Chain(uint8_t* frame, int begin, int count,
+                                                const int16_t* sums, int left) {
         alignas(32) int16_t block[BlockPixels];
         for (int done = 0; done < count; done += BlockPixels) {
             const int size = count - done < BlockPixels ? count - done : BlockPixels;
@@ -186,6 +194,14 @@ public:
     }
 
 private:
+    // The interior's pixels from `begin` on, fewer than a block. Not
+    // inlined, for the reason Chain is not.
+    __attribute__((noinline)) static void ChainRest(uint8_t* frame, int begin) {
+        int16_t sums[BlockPixels];
+        SumSevenSources(frame, begin, LastPixel - begin, sums);
+        Chain(frame, begin, LastPixel - begin, sums, static_cast<int8_t>(frame[begin - 1]));
+    }
+
     // Below this many pixels one chain is as fast as a block of lanes.
     static constexpr int ShortestLaneBlock = 64;
 
