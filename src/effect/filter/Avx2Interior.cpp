@@ -88,46 +88,16 @@ struct Avx2 {
 
     // Pair i of stretches of both tiles: the low tile's at `tiles`, the
     // high one's 64 after.
+    static V LoadStretchPairs(const uint8_t* tiles, int i) {
+        const auto* low = reinterpret_cast<const __m128i*>(tiles + 16 * i);
+        const auto* high = reinterpret_cast<const __m128i*>(tiles + 64 + 16 * i);
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(low)),
+                                       _mm_loadu_si128(high), 1);
+    }
     static void StoreStretchPairs(V pairs, uint8_t* tiles, int i) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(tiles + 16 * i), _mm256_castsi256_si128(pairs));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(tiles + 64 + 16 * i),
                          _mm256_extracti128_si256(pairs, 1));
-    }
-
-    // Thirty-two pixels' sums of the early sources. Interleaving the bytes
-    // of two sources pairs them up, and a multiply-add with ones adds each
-    // pair as signed bytes into a 16-bit sum. The interleave works within
-    // halves, so the sums come out as pixels 0-7 and 16-23 (`first`), 8-15
-    // and 24-31 (`second`).
-    static V Bytes(const uint8_t* f, int offset) {
-        return _mm256_loadu_si256(reinterpret_cast<const V*>(f + offset));
-    }
-    static void AddPair(V a, V b, V& first, V& second) {
-        const V ones = _mm256_set1_epi8(1);
-        first = _mm256_add_epi16(first, _mm256_maddubs_epi16(ones, _mm256_unpacklo_epi8(a, b)));
-        second = _mm256_add_epi16(second, _mm256_maddubs_epi16(ones, _mm256_unpackhi_epi8(a, b)));
-    }
-    static void EarlyChunk(const uint8_t* f, V& first, V& second) {
-        first = second = Set(EarlySumBias);
-        AddPair(Bytes(f, EarlySourceOffsets[0]), Bytes(f, EarlySourceOffsets[1]), first, second);
-        AddPair(Bytes(f, EarlySourceOffsets[2]), Bytes(f, EarlySourceOffsets[3]), first, second);
-    }
-
-    // Sixteen stretches' early sums, 128 pixels in four chunks of 32: chunk
-    // c holds stretches 4c to 4c + 3, as the lower halves of first and
-    // second, then their upper halves. Row j takes stretch j into its low
-    // half and stretch 8 + j into its high half, from chunks c and c + 2.
-    static void EarlyRows(const uint8_t* pixels, V (&rows)[8]) {
-        V first[4], second[4];
-#pragma GCC unroll 4
-        for (int c = 0; c < 4; ++c) EarlyChunk(pixels + 32 * c, first[c], second[c]);
-#pragma GCC unroll 2
-        for (int c = 0; c < 2; ++c) {
-            rows[4 * c] = _mm256_permute2x128_si256(first[c], first[c + 2], 0x20);
-            rows[4 * c + 1] = _mm256_permute2x128_si256(second[c], second[c + 2], 0x20);
-            rows[4 * c + 2] = _mm256_permute2x128_si256(first[c], first[c + 2], 0x31);
-            rows[4 * c + 3] = _mm256_permute2x128_si256(second[c], second[c + 2], 0x31);
-        }
     }
 };
 

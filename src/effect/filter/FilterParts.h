@@ -52,12 +52,6 @@ constexpr int SevenSourceOffsets[7] = {
     FilterSourceOffsets[SourceOneBackLeft], FilterSourceOffsets[SourceOneBackRight],
     FilterSourceOffsets[SourceOneBack]};
 
-// Of those, the ones two rows back or in the previous frame: the lane
-// paths sum these from the frame and the other three from their lanes.
-constexpr int EarlySourceOffsets[4] = {
-    FilterSourceOffsets[SourceTwoBackLeft], FilterSourceOffsets[SourceTwoBackRight],
-    FilterSourceOffsets[SourceSelf], FilterSourceOffsets[SourceRight]};
-
 // The signed sum of the seven sources other than the left neighbour, for
 // `count` pixels from `begin` (all interior pixels).
 void SumSevenSources(const uint8_t* frame, int begin, int count, int16_t* sums);

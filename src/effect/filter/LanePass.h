@@ -71,11 +71,10 @@
 //                     half of V when V is wider
 //   PackUnsigned(a, b) 16-bit lanes 0 to 255 to bytes: a's then b's, within
 //                     each 128-bit half of V
-//   EarlyRows(pixels, rows)  the early sums of Lanes x 8 pixels as the
-//                     eight rows of a transpose (see EarlySums), each sum
-//                     plus EarlySumBias
-//   LoadRow(tiles, j) row j of the same layout, from int16_t sums in order
-//   StoreStretchPairs(pairs, tile, i)  see StoreSteps
+//   LoadRow(tiles, j) row j of a transpose (see ToSteps), from int16_t
+//                     sums in order
+//   LoadStretchPairs(tile, i), StoreStretchPairs(pairs, tile, i)
+//                     see StoreSteps
 // The layout in 128-bit halves: half h of V holds stretches 8h to 8h + 7
 // of its register's Lanes stretches, so an 8 x 8 transpose within each
 // half turns eight rows of pixels into eight steps.
@@ -103,11 +102,21 @@ static_assert(FilterSourceOffsets[SourceOneBack] == -(BlockPixels + 8 * StretchL
                   FilterSourceOffsets[SourceOneBackRight] == FilterSourceOffsets[SourceOneBack] + 1,
               "AddRowBack reads one row back as stretches eight back");
 
-// A value v as a lane holds it, and what the early sums carry for the four
-// biased values added to them (three from one row back, the left
-// neighbour in Step).
+// The sources two rows back of stretch s are stretch s - 80 (two blocks
+// and 16 stretches back), two steps before and after; the previous frame's
+// are the block's own stretches, at the step and the one after.
+static_assert(FilterSourceOffsets[SourceTwoBackLeft] ==
+                      -(2 * BlockPixels + 16 * StretchLength) - 2 &&
+                  FilterSourceOffsets[SourceTwoBackRight] ==
+                      -(2 * BlockPixels + 16 * StretchLength) + 2 &&
+                  FilterSourceOffsets[SourceSelf] == 0 && FilterSourceOffsets[SourceRight] == 1,
+              "EarlySums reads two rows back as stretches 80 back");
+
+// A value v as a lane holds it, and what the early sums carry: -128 for
+// each biased value in them or added to them later (four in them, three
+// from one row back, the left neighbour in Step).
 constexpr int ValueBias = 128;
-constexpr int EarlySumBias = -4 * ValueBias;
+constexpr int EarlySumBias = -8 * ValueBias;
 
 template <typename Ops>
 class LanePass {
@@ -122,27 +131,29 @@ class LanePass {
 public:
     // The interior in blocks of BlockPixels, then the few pixels left over.
     //
-    // A block's seven sources other than the left neighbour come in two
-    // kinds. Those two rows back or in the previous frame (p - 642,
-    // p - 638, p, p + 1) are final before the block starts; they are read
-    // from the frame at the block's start. They lie in the blocks two and
-    // three before, which reached memory a whole block earlier: reading
-    // the block just stored would wait for its stores. The three one row
-    // back (p - 321, p - 320, p - 319) are the block before and the one
-    // before that, which are still in lanes: stretch s, step t of this
+    // No source is read back from the frame this pass wrote: the values of
+    // the three blocks before are still in lanes, and a read of bytes just
+    // stored would wait for the stores to reach memory. A block's seven
+    // sources other than the left neighbour come in two kinds. The early
+    // ones, two rows back (p - 642, p - 638: the blocks two and three
+    // before, in lanes) or in the previous frame (p, p + 1: the block's own
+    // bytes, not yet rewritten), are final before the block before it
+    // starts, so they are summed one block ahead, between that block's
+    // rounds. The three one row back (p - 321, p - 320, p - 319) are the
+    // block before and the one before that: stretch s, step t of this
     // block reads stretch s - 8 of those two, at steps t - 1, t and t + 1.
-    // Reading them from there, and not from the frame just written, keeps
-    // each block from waiting for the block before to reach memory.
     static void Interior(uint8_t* frame) {
         constexpr int Blocks = (LastPixel - FirstPixelInRange) / BlockPixels;
+        // Block k's values are in values[(k + 2) % 3]. The head's last
+        // pixels stand for blocks -3 to -1; only the last 130 of block -3,
+        // from pixel 0 on, are ever read.
         Steps values[3];
-        // The head's last two blocks' worth of pixels, as if they were the
-        // two blocks before the first.
-        ToBiasedSteps(frame + FirstPixelInRange - 2 * BlockPixels, values[0]);
-        ToBiasedSteps(frame + FirstPixelInRange - BlockPixels, values[1]);
+        ToBiasedSteps(frame, FirstPixelInRange - 3 * BlockPixels, values[2]);
+        ToBiasedSteps(frame, FirstPixelInRange - 2 * BlockPixels, values[0]);
+        ToBiasedSteps(frame, FirstPixelInRange - BlockPixels, values[1]);
         V trueLeft = Ops::Set(Biased(frame[FirstPixelInRange - 1]));
         Steps early[2];
-        EarlySums(frame + FirstPixelInRange, early[0]);
+        EarlySums(frame + FirstPixelInRange, values[2], values[0], early[0]);
         for (int block = 0; block < Blocks; ++block) {
             const int begin = FirstPixelInRange + block * BlockPixels;
             Steps& sums = early[block % 2];
@@ -154,7 +165,8 @@ public:
             // The next block's early sums, placed between the rounds: the
             // rounds are one chain of dependent steps, and this work, which
             // depends on none of them, fills the time they leave.
-            if (block + 1 < Blocks) EarlySums(frame + begin + BlockPixels, early[(block + 1) % 2]);
+            if (block + 1 < Blocks)
+                EarlySums(frame + begin + BlockPixels, older, previous, early[(block + 1) % 2]);
             while (!RecomputeFromTrueIncoming(sums, current, trueLeft)) {
             }
             StoreSteps(current, frame + begin);
@@ -223,24 +235,82 @@ private:
         return Ops::SubBytes(floor, Ops::Xor(negative, Ops::Set(ValueBias)));
     }
 
-    // The early sums of a block in steps: each register's tile of Lanes
-    // stretches comes from Ops::EarlyRows as eight rows, row j holding
-    // stretch j (and 8 + j in the upper half of a wider V), and one
-    // transpose turns them into its eight steps.
-    static void EarlySums(const uint8_t* pixels, Steps& sums) {
+    // The early sums of the block at `pixels`: its own bytes in steps
+    // (LoadSteps), at the step and the one after, and from `threeBack` and
+    // `twoBack`, the values of the blocks three and two before, stretch
+    // s - 80 two steps either side. Those two blocks' registers in order,
+    // `both`, hold stretches -96 to -33 of this block, so stretch s - 80 of
+    // register r is register r + Registers / 2 of them, at the same lanes.
+    static void EarlySums(const uint8_t* pixels, const Steps& threeBack, const Steps& twoBack,
+                          Steps& sums) {
+        Steps own;
+        LoadSteps(pixels, own);
+        V both[StretchLength][2 * Registers];
+#pragma GCC unroll StretchLength
+        for (int t = 0; t < StretchLength; ++t)
+#pragma GCC unroll MostRegisters
+            for (int r = 0; r < Registers; ++r) {
+                both[t][r] = threeBack[t][r];
+                both[t][Registers + r] = twoBack[t][r];
+            }
+        const V next = Ops::Set(Biased(pixels[BlockPixels]));  // right of the last pixel
+        const V bias = Ops::Set(EarlySumBias);
+#pragma GCC unroll StretchLength
+        for (int t = 0; t < StretchLength; ++t)
+#pragma GCC unroll MostRegisters
+            for (int r = 0; r < Registers; ++r) {
+                const int k = r + Registers / 2;
+                const V right =
+                    t < StretchLength - 1
+                        ? own[t + 1][r]
+                        : Ops::ShiftOut(own[0][r], r + 1 < Registers ? own[0][r + 1] : next);
+                const V twoLeft =
+                    t >= 2 ? both[t - 2][k] : Ops::ShiftIn(both[t + 6][k], both[t + 6][k - 1]);
+                const V twoRight = t < StretchLength - 2
+                                       ? both[t + 2][k]
+                                       : Ops::ShiftOut(both[t - 6][k], both[t - 6][k + 1]);
+                sums[t][r] = Ops::Add(Ops::Add(own[t][r], right),
+                                      Ops::Add(Ops::Add(twoLeft, twoRight), bias));
+            }
+    }
+
+    // The block's bytes at `pixels` as biased values in steps: the byte
+    // transpose of StoreSteps, backwards, then widened with zeros.
+    static void LoadSteps(const uint8_t* pixels, Steps& steps) {
+        const V flip = Ops::Set(static_cast<int16_t>(0x8080)), zero = Ops::Set(0);
 #pragma GCC unroll MostRegisters
         for (int r = 0; r < Registers; ++r) {
-            V rows[8];
-            Ops::EarlyRows(pixels + r * Ops::Lanes * StretchLength, rows);
-            Transpose(rows);
-#pragma GCC unroll StretchLength
-            for (int t = 0; t < StretchLength; ++t) sums[t][r] = rows[t];
+            const uint8_t* tile = pixels + r * Ops::Lanes * StretchLength;
+            const V pair0 = Ops::LoadStretchPairs(tile, 0), pair1 = Ops::LoadStretchPairs(tile, 1);
+            const V pair2 = Ops::LoadStretchPairs(tile, 2), pair3 = Ops::LoadStretchPairs(tile, 3);
+            const V a = Ops::InterleaveLow8(pair0, pair1);   // stretches 0, 2
+            const V b = Ops::InterleaveHigh8(pair0, pair1);  // stretches 1, 3
+            const V c = Ops::InterleaveLow8(pair2, pair3);   // stretches 4, 6
+            const V d = Ops::InterleaveHigh8(pair2, pair3);  // stretches 5, 7
+            const V first0to3 = Ops::InterleaveLow8(a, b);   // steps 0-3, stretches 0-3
+            const V last0to3 = Ops::InterleaveHigh8(a, b);   // steps 4-7, stretches 0-3
+            const V first4to7 = Ops::InterleaveLow8(c, d);   // steps 0-3, stretches 4-7
+            const V last4to7 = Ops::InterleaveHigh8(c, d);   // steps 4-7, stretches 4-7
+            const V pairs[4] = {
+                Ops::Xor(Ops::InterleaveLow32(first0to3, first4to7), flip),   // steps 0, 1
+                Ops::Xor(Ops::InterleaveHigh32(first0to3, first4to7), flip),  // steps 2, 3
+                Ops::Xor(Ops::InterleaveLow32(last0to3, last4to7), flip),     // steps 4, 5
+                Ops::Xor(Ops::InterleaveHigh32(last0to3, last4to7), flip),    // steps 6, 7
+            };
+#pragma GCC unroll 4
+            for (int i = 0; i < 4; ++i) {
+                steps[2 * i][r] = Ops::InterleaveLow8(pairs[i], zero);
+                steps[2 * i + 1][r] = Ops::InterleaveHigh8(pairs[i], zero);
+            }
         }
     }
 
-    static void ToBiasedSteps(const uint8_t* pixels, Steps& steps) {
+    // The block of pixels from `first` on (which may lie partly before the
+    // frame, whose part there is never read) as biased values in steps.
+    static void ToBiasedSteps(const uint8_t* frame, int first, Steps& steps) {
         alignas(32) int16_t linear[BlockPixels];
-        for (int i = 0; i < BlockPixels; ++i) linear[i] = Biased(pixels[i]);
+        for (int i = 0; i < BlockPixels; ++i)
+            linear[i] = first + i < 0 ? int16_t{0} : Biased(frame[first + i]);
         ToSteps(linear, steps);
     }
 
@@ -249,7 +319,8 @@ private:
     // and an 8 x 8 transpose of bytes (within each 128-bit half) gives two
     // stretches' bytes per half; Ops::StoreStretchPairs(pairs, tile, i)
     // stores pair i (stretches 2i and 2i + 1 of each half's eight) of the
-    // register's tile of Lanes x 8 pixels.
+    // register's tile of Lanes x 8 pixels, and Ops::LoadStretchPairs(tile,
+    // i) loads it.
     static void StoreSteps(const Steps& values, uint8_t* pixels) {
         const V flip = Ops::Set(static_cast<int16_t>(0x8080));
 #pragma GCC unroll MostRegisters

@@ -60,29 +60,11 @@ struct Sse2 {
     }
 
     // Pair i of stretches of the tile at `tile`: sixteen pixels.
+    static V LoadStretchPairs(const uint8_t* tile, int i) {
+        return _mm_loadu_si128(reinterpret_cast<const V*>(tile + 16 * i));
+    }
     static void StoreStretchPairs(V pairs, uint8_t* tile, int i) {
         _mm_storeu_si128(reinterpret_cast<V*>(tile + 16 * i), pairs);
-    }
-
-    // The early sums of sixteen pixels, in two rows of eight. A byte b read
-    // as signed is (b ^ 0x80) - 128: the flipped bytes widen with zeros,
-    // and the -128s are taken off once, with the sums' bias.
-    static void EarlyPair(const uint8_t* f, V& low, V& high) {
-        const V flip = _mm_set1_epi8(-128), zero = _mm_setzero_si128();
-        low = high = Set(EarlySumBias - 4 * 128);
-#pragma GCC unroll 4
-        for (int offset : EarlySourceOffsets) {
-            const V bytes =
-                _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const V*>(f + offset)), flip);
-            low = _mm_add_epi16(low, _mm_unpacklo_epi8(bytes, zero));
-            high = _mm_add_epi16(high, _mm_unpackhi_epi8(bytes, zero));
-        }
-    }
-
-    // Eight stretches' early sums: row j is stretch j.
-    static void EarlyRows(const uint8_t* pixels, V (&rows)[8]) {
-#pragma GCC unroll 4
-        for (int i = 0; i < 4; ++i) EarlyPair(pixels + 16 * i, rows[2 * i], rows[2 * i + 1]);
     }
 };
 
