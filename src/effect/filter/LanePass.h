@@ -161,18 +161,20 @@ public:
             const Steps& previous = values[(block + 1) % 3];
             Steps& current = values[(block + 2) % 3];
             AddRowBack(older, previous, sums);
+            // The rounds are one chain of dependent steps. The work that
+            // depends on none of them fills the time they leave: the next
+            // block's early sums, and storing the block before.
             FirstRound(sums, current, trueLeft);
-            // The next block's early sums, placed between the rounds: the
-            // rounds are one chain of dependent steps, and this work, which
-            // depends on none of them, fills the time they leave.
             if (block + 1 < Blocks)
                 EarlySums(frame + begin + BlockPixels, older, previous, early[(block + 1) % 2]);
-            while (!RecomputeFromTrueIncoming(sums, current, trueLeft)) {
-            }
-            StoreSteps(current, frame + begin);
+            bool final = RecomputeFromTrueIncoming(sums, current, trueLeft);
+            if (block > 0) StoreSteps(previous, frame + begin - BlockPixels);
+            while (!final) final = RecomputeFromTrueIncoming(sums, current, trueLeft);
             trueLeft = current[StretchLength - 1][Registers - 1];  // its top lane
         }
-        ChainRest(frame, FirstPixelInRange + Blocks * BlockPixels);
+        const int rest = FirstPixelInRange + Blocks * BlockPixels;
+        StoreSteps(values[(Blocks + 1) % 3], frame + rest - BlockPixels);
+        ChainRest(frame, rest);
     }
 
     // Pixels `begin` to `begin + count` from their seven-source sums and
