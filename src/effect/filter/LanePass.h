@@ -37,9 +37,9 @@
 //
 // Values in lanes. A lane is 16 bits. A pixel's value v (-128 to 127) is
 // held biased, as v + 128 (0 to 255, the high byte zero): that makes the
-// chain step five operations (Step). Sums are signed and carry -128 for
-// every biased value that is added to them later, so that adding those
-// gives the true sum, -1024 to 1016.
+// chain step five operations (Step). Sums carry -128 for every biased
+// value in them or added to them later, so that together they give the
+// true sum, -1024 to 1016.
 //
 // Unrolling. Every loop over the steps of a stretch or over the registers
 // of a step is unrolled in full (`#pragma GCC unroll` with the loop's trip
@@ -50,8 +50,8 @@
 // What a vector path provides. A path is a struct Ops, given to
 // LanePass<Ops>, with:
 //   V                 the vector type
-//   Lanes             16-bit lanes in V: 8 or 16 (a multiple of 8 that
-//                     divides Stretches)
+//   Lanes             16-bit lanes in V: 8 or 16 (EarlySums needs the 16
+//                     stretches of half a block to be whole registers)
 //   Set(int16_t)      every lane the value
 //   Add(a, b)         lane-wise 16-bit add (wrapping)
 //   MulHigh(a, b)     lane-wise signed 16 x 16 -> high 16 bits of the product
@@ -72,12 +72,17 @@
 //   PackUnsigned(a, b) 16-bit lanes 0 to 255 to bytes: a's then b's, within
 //                     each 128-bit half of V
 //   LoadRow(tiles, j) row j of a transpose (see ToSteps), from int16_t
-//                     sums in order
+//                     sums in order: stretch j of each half's eight
 //   LoadStretchPairs(tile, i), StoreStretchPairs(pairs, tile, i)
-//                     see StoreSteps
-// The layout in 128-bit halves: half h of V holds stretches 8h to 8h + 7
-// of its register's Lanes stretches, so an 8 x 8 transpose within each
-// half turns eight rows of pixels into eight steps.
+//                     16 bytes per half: stretches 2i and 2i + 1 of the
+//                     half's eight (see StoreSteps)
+// The layout in 128-bit halves: register r holds stretches r * Lanes to
+// r * Lanes + Lanes - 1, lane i stretch r * Lanes + i; half h of V holds
+// stretches 8h to 8h + 7 of them, so one 8 x 8 transpose within each half
+// turns eight rows of pixels into eight steps. A tile is a register's
+// Lanes x 8 pixels; half h's part starts 64h bytes (or sums) into it.
+// Loads and stores of a tile need no alignment. LanePass uses nothing of
+// Ops but the above.
 #pragma once
 
 #include <stdint.h>
