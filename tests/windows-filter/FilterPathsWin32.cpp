@@ -6,7 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "../../bench/windows/Win32Console.h"
+#include "../support/windows/Win32Console.h"
 #include "../../src/effect/FillPatterns.h"
 #include "../../src/effect/FilterPass.h"
 #include "../../src/effect/SceneRand.h"

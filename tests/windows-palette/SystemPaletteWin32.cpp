@@ -9,7 +9,7 @@
 // wrong entry or a display other than the argument says; 2 on a bad argument.
 #include <stdint.h>
 
-#include "../../bench/windows/Win32Console.h"
+#include "../support/windows/Win32Console.h"
 #include "../../src/effect/PalettePresets.h"
 
 // GDI32's PALETTEENTRY, declared here apart from the platform layer's
