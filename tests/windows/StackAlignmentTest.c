@@ -198,6 +198,9 @@ static uint32_t Invoke(OstrelScene* scene, Operation operation, OstrelGetClass g
 }
 
 static void RunSession(const char* path, uint32_t residue) {
+    /* Out before the calls, so that a crash shows where it happened. */
+    printf("session with ESP at %u modulo 16\n", (unsigned)residue);
+    fflush(stdout);
     HMODULE module = LoadLibraryA(path);
     OstrelGetClass getClass =
         module ? (OstrelGetClass)(void (*)(void))GetProcAddress(module, "GetClass") : NULL;
