@@ -121,8 +121,10 @@ static void Record(Outcome* into, const OstrelScene* scene) {
     into->hostIsView = scene->host == &view;
 }
 
-/* Names the first difference from the aligned session's outcome. */
-static void Compare(const Outcome* got, const Outcome* want, int call, uint32_t residue) {
+/* Names the first difference from the aligned session's outcome; returns
+ * whether there was none. */
+static int Compare(const Outcome* got, const Outcome* want, int call, uint32_t residue) {
+    const int failuresBefore = failures;
     const char* name = operationNames[session[call].operation];
     for (int p = 0; p < OSTREL_FRAME_SIZE; ++p)
         if (got->frame[p] != want->frame[p]) {
@@ -135,6 +137,7 @@ static void Compare(const Outcome* got, const Outcome* want, int call, uint32_t 
     CHECK(got->tag == want->tag && got->lastPixel == want->lastPixel && got->ready == want->ready &&
               got->frameIsHosts == want->frameIsHosts && got->hostIsView == want->hostIsView,
           "ESP at %u: after call %d (%s) the fields differ", (unsigned)residue, call, name);
+    return failures == failuresBefore;
 }
 
 /* The aligned session did what the calls are for, so that sameness means
@@ -210,6 +213,7 @@ static void RunSession(const char* path, uint32_t residue) {
     memset(&bitmap, 0xA5, sizeof bitmap);
 
     OstrelScene* scene = NULL;
+    int same = 1; /* compared up to the first difference, which the later ones follow from */
     for (int call = 0; call < SessionCalls; ++call) {
         const Call* c = &session[call];
         for (int k = 0; k < 2; ++k)
@@ -230,7 +234,7 @@ static void RunSession(const char* path, uint32_t residue) {
         }
         Outcome* into = residue == 0 ? &aligned[call] : &outcome;
         Record(into, scene);
-        if (residue != 0) Compare(into, &aligned[call], call, residue);
+        if (residue != 0 && same) same = Compare(into, &aligned[call], call, residue);
     }
     FreeLibrary(module);
     CHECK(GetModuleHandleA(path) == NULL,
