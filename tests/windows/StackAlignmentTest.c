@@ -217,7 +217,10 @@ static void RunSession(const char* path, uint32_t residue) {
     for (int call = 0; call < SessionCalls; ++call) {
         const Call* c = &session[call];
         for (int k = 0; k < 2; ++k)
-            if (c->keys[k]) PressKey(c->keys[k]);
+            if (c->keys[k]) {
+                PressKey(c->keys[k]);
+                CHECK(KeyHeld(c->keys[k]), "SendInput does not hold key %u down", c->keys[k]);
+            }
         const uint32_t result = Invoke(scene, c->operation, getClass, residue);
         for (int k = 0; k < 2; ++k)
             if (c->keys[k]) ReleaseKey(c->keys[k]);
