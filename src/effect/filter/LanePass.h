@@ -119,9 +119,12 @@ static_assert(FilterSourceOffsets[SourceTwoBackLeft] ==
 
 // A value v as a lane holds it, and what the early sums carry: -128 for
 // each biased value in them or added to them later (four in them, three
-// from one row back, the left neighbour in Step).
+// from one row back, the left neighbour in Step). The block's own values
+// bring it in, half each, as the high byte they are widened with.
 constexpr int ValueBias = 128;
 constexpr int EarlySumBias = -8 * ValueBias;
+constexpr int OwnBias = EarlySumBias / 2;
+static_assert(OwnBias % 256 == 0 && OwnBias >= -32768, "a whole high byte");
 
 template <typename Ops>
 class LanePass {
@@ -243,7 +246,7 @@ private:
     }
 
     // The early sums of the block at `pixels`: its own bytes in steps
-    // (LoadSteps), at the step and the one after, and from `threeBack` and
+    // (LoadSteps, each with OwnBias), at the step and the one after, and from `threeBack` and
     // `twoBack`, the values of the blocks three and two before, stretch
     // s - 80 two steps either side. Those two blocks' registers in order,
     // `both`, hold stretches -96 to -33 of this block, so stretch s - 80 of
@@ -260,8 +263,8 @@ private:
                 both[t][r] = threeBack[t][r];
                 both[t][Registers + r] = twoBack[t][r];
             }
-        const V next = Ops::Set(Biased(pixels[BlockPixels]));  // right of the last pixel
-        const V bias = Ops::Set(EarlySumBias);
+        // Right of the block's last pixel.
+        const V next = Ops::Set(static_cast<int16_t>(Biased(pixels[BlockPixels]) + OwnBias));
 #pragma GCC unroll StretchLength
         for (int t = 0; t < StretchLength; ++t)
 #pragma GCC unroll MostRegisters
@@ -276,15 +279,16 @@ private:
                 const V twoRight = t < StretchLength - 2
                                        ? both[t + 2][k]
                                        : Ops::ShiftOut(both[t - 6][k], both[t - 6][k + 1]);
-                sums[t][r] = Ops::Add(Ops::Add(own[t][r], right),
-                                      Ops::Add(Ops::Add(twoLeft, twoRight), bias));
+                sums[t][r] = Ops::Add(Ops::Add(own[t][r], right), Ops::Add(twoLeft, twoRight));
             }
     }
 
-    // The block's bytes at `pixels` as biased values in steps: the byte
-    // transpose of StoreSteps, backwards, then widened with zeros.
+    // The block's bytes at `pixels` as biased values plus OwnBias, in
+    // steps: the byte transpose of StoreSteps, backwards, then widened
+    // with OwnBias's high byte.
     static void LoadSteps(const uint8_t* pixels, Steps& steps) {
-        const V flip = Ops::Set(static_cast<int16_t>(0x8080)), zero = Ops::Set(0);
+        const V flip = Ops::Set(static_cast<int16_t>(0x8080));
+        const V high = Ops::Set(static_cast<int16_t>((OwnBias >> 8 & 0xFF) * 0x0101));
 #pragma GCC unroll MostRegisters
         for (int r = 0; r < Registers; ++r) {
             const uint8_t* tile = pixels + r * Ops::Lanes * StretchLength;
@@ -306,8 +310,8 @@ private:
             };
 #pragma GCC unroll 4
             for (int i = 0; i < 4; ++i) {
-                steps[2 * i][r] = Ops::InterleaveLow8(pairs[i], zero);
-                steps[2 * i + 1][r] = Ops::InterleaveHigh8(pairs[i], zero);
+                steps[2 * i][r] = Ops::InterleaveLow8(pairs[i], high);
+                steps[2 * i + 1][r] = Ops::InterleaveHigh8(pairs[i], high);
             }
         }
     }
