@@ -58,8 +58,10 @@ ViewOptions ParseViewOptions(int argc, char** argv) {
             const std::string id = line.Value();
             options.windowId = ParseWindowId(id);
             if (options.windowId == 0)
-                throw UsageError("--window-id takes a window id such as 0x1e00007 or 31457287, "
-                                 "not \"" + id + "\"");
+                throw UsageError(
+                    "--window-id takes a window id such as 0x1e00007 or 31457287, "
+                    "not \"" +
+                    id + "\"");
         } else if (option == "--root") {
             options.root = true;
         } else if (option == "--reseed") {
@@ -68,8 +70,10 @@ ViewOptions ParseViewOptions(int argc, char** argv) {
             const std::string directions = line.Value();
             const KeyNames names = ReadKeyNames(directions, 0, directions.size());
             if (names.keys == 0 || (names.keys & KeyEnter) != 0)
-                throw UsageError("--pan takes arrows joined by +, e.g. up+right (up, down, "
-                                 "left, right), not \"" + directions + "\"");
+                throw UsageError(
+                    "--pan takes arrows joined by +, e.g. up+right (up, down, "
+                    "left, right), not \"" +
+                    directions + "\"");
             options.pan = names.keys;
         } else {
             line.Unknown();
@@ -82,8 +86,8 @@ unsigned long ParseWindowId(const std::string& text) {
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     const std::string digits = hex ? text.substr(2) : text;
     // strtoul alone would take signs, spaces and octal.
-    if (digits.empty() ||
-        digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
+    if (digits.empty() || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
+                              std::string::npos)
         return 0;
     errno = 0;
     const unsigned long id = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
