@@ -5,6 +5,9 @@
 // the window or the display goes.
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +17,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -34,8 +39,10 @@ protected:
         int pipeEnds[2];
         ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
         server = std::make_unique<ChildProcess>(
+            // -noreset: the server would otherwise reset, refusing
+            // connections for a moment, whenever its last client leaves.
             std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
-                                     "-nolisten", "tcp"},
+                                     "-nolisten", "tcp", "-noreset"},
             "", folder / "xvfb.log", pipeEnds[1]);
         close(pipeEnds[1]);
         std::string number;
@@ -355,6 +362,79 @@ TEST_F(UnattendedViewerTest, EndsWhenTheWindowOrTheDisplayGoes) {
     }
     server.reset();
     EXPECT_EQ(viewer.Wait(5), 1) << "display gone\n" << ReadWholeFile(folder / "err");
+}
+
+// Debian's screensaver daemon starts the viewer as its configuration says,
+// in its own window, which the viewer fills; it ends the viewer with
+// SIGTERM when the screen is unblanked, and the viewer ends by that signal.
+TEST_F(UnattendedViewerTest, RunsUnderTheScreensaverDaemon) {
+    // The daemon's graphics helper ends without waiting for the saver it
+    // ended; the saver then comes to this process to be waited for.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    // The daemon starts no saver as root: then it runs as nobody, with a copy
+    // of the viewer and the module where nobody can read them.
+    const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+    ASSERT_TRUE(geteuid() != 0 || nobody != nullptr) << "no user nobody";
+    namespace fs = std::filesystem;
+    const std::string bin = folder / "bin";
+    const std::string home = folder / "home";
+    fs::create_directories(bin);
+    fs::create_directories(home);
+    fs::copy_file(Viewer, bin + "/kalto-view");
+    fs::copy_file(OSTREL_MODULE_PATH, bin + "/Ostrel.Kalto.so");
+    std::ofstream(home + "/.xscreensaver")
+        << "mode: one\nselected: 0\nlock: False\nfade: False\nunfade: False\nsplash: False\n"
+           "dpmsEnabled: False\n"
+           "programs: \"Ostrel\" " +
+               bin + "/kalto-view --root --frames 5 \\n\n";
+    std::vector<std::string> command{"xscreensaver", "-no-splash", "-verbose"};
+    if (nobody != nullptr) {
+        chmod(folder.Path().c_str(), 0755);
+        for (const std::string& path : {home, home + "/.xscreensaver"})
+            ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        command.insert(command.begin(),
+                       {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+                        "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"});
+    }
+    const char* ownHome = std::getenv("HOME");
+    const std::string keptHome = ownHome ? ownHome : "";
+    setenv("HOME", home.c_str(), 1);
+    ChildProcess daemon(command, folder / "daemon.out", folder / "daemon.log");
+    setenv("HOME", keptHome.c_str(), 1);
+    ASSERT_TRUE(daemon.Started());
+
+    // Blank the screen as soon as the daemon answers.
+    Outcome blank{-1, "", ""};
+    for (int tries = 0; tries < 100 && blank.status != 0; ++tries) {
+        blank = RunToEnd({"xscreensaver-command", "-activate"});
+        if (blank.status != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(blank.status, 0) << blank.errors << ReadWholeFile(folder / "daemon.log");
+    auto root = TestWindow::Root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(WaitForPicture(*root, RenderedFrame(5), {0, 112, 1280, 800}), "")
+        << ReadWholeFile(folder / "daemon.log");
+
+    const Outcome unblank = RunToEnd({"xscreensaver-command", "-deactivate"});
+    EXPECT_EQ(unblank.status, 0) << unblank.errors;
+    // The log names the saver's process: forked "COMMAND" in pid N on window W.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = -1;
+    pid_t saver = 0;
+    while (status == -1 && std::chrono::steady_clock::now() < deadline) {
+        const std::string log = ReadWholeFile(folder / "daemon.log");
+        const size_t forked = log.find("/kalto-view --root --frames 5\" in pid ");
+        if (forked != std::string::npos)
+            saver = static_cast<pid_t>(std::atol(log.c_str() + log.find(" pid ", forked) + 5));
+        int seen = 0;
+        if (saver > 0 && waitpid(saver, &seen, WNOHANG) == saver) status = seen;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(saver, 0) << ReadWholeFile(folder / "daemon.log");
+    ASSERT_NE(status, -1) << "the saver did not end\n" << ReadWholeFile(folder / "daemon.log");
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        << "status " << status << "\n"
+        << ReadWholeFile(folder / "daemon.log");
 }
 
 }  // namespace
