@@ -155,32 +155,36 @@ std::vector<uint8_t> RenderedFrame(long frames, const std::string& keys = "") {
 std::string Difference(const WindowPixels& shown, const std::vector<uint8_t>& frame,
                        const Rect& picture) {
     if (frame.size() != FrameBytes) return "no frame to compare with";
-    const auto pixel = [](const std::vector<uint8_t>& rgb, size_t at) {
+    const auto hex = [](const uint8_t* rgb) {
         char text[8];
-        std::snprintf(text, sizeof text, "%02x%02x%02x", rgb[at], rgb[at + 1], rgb[at + 2]);
+        std::snprintf(text, sizeof text, "%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
         return std::string(text);
     };
+    static const uint8_t black[3] = {0, 0, 0};
     for (int y = 0; y < shown.height; ++y)
         for (int x = 0; x < shown.width; ++x) {
-            const size_t at = (static_cast<size_t>(y) * shown.width + x) * 3;
-            const std::string seen = pixel(shown.rgb, at);
+            const uint8_t* seen = &shown.rgb[(static_cast<size_t>(y) * shown.width + x) * 3];
+            const auto where = [&] { return std::to_string(x) + "," + std::to_string(y) + ": "; };
             const int px = x - picture.x;
             const int py = y - picture.y;
-            const std::string where = std::to_string(x) + "," + std::to_string(y) + ": ";
             if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) {
-                if (seen != "000000") return where + seen + " where the bars should be black";
+                if (std::memcmp(seen, black, 3) != 0)
+                    return where() + hex(seen) + " where the bars should be black";
                 continue;
             }
             const int firstColumn = px * 320 / picture.width;
             const int lastColumn = ((px + 1) * 320 - 1) / picture.width;
             const int firstRow = py * 200 / picture.height;
             const int lastRow = ((py + 1) * 200 - 1) / picture.height;
+            bool found = false;
             std::string candidates;
             for (int row = firstRow; row <= lastRow; ++row)
-                for (int column = firstColumn; column <= lastColumn; ++column)
-                    candidates += " " + pixel(frame, (static_cast<size_t>(row) * 320 + column) * 3);
-            if (candidates.find(" " + seen) == std::string::npos)
-                return where + seen + " where the frame has" + candidates;
+                for (int column = firstColumn; column <= lastColumn; ++column) {
+                    const uint8_t* source = &frame[(static_cast<size_t>(row) * 320 + column) * 3];
+                    found = found || std::memcmp(seen, source, 3) == 0;
+                    if (!found) candidates += " " + hex(source);
+                }
+            if (!found) return where() + hex(seen) + " where the frame has" + candidates;
         }
     return "";
 }
