@@ -126,6 +126,35 @@ TEST_F(ViewerTest, HeldEnterReachesTheScene) {
     EXPECT_TRUE(RowZeroIsStripes(withEnter)) << "Enter held: re-seeded with pattern 1";
 }
 
+// --reseed and --pan in the viewer's own window: paused, Space makes frames
+// 1 and 2 and F12 saves each; at 2 fps a re-seed every second falls on
+// frame 2, and the arrows are held on both: the renderer's frame 2 with
+// those keys.
+TEST_F(ViewerTest, HoldsTheKeysItsOptionsName) {
+    ChildProcess viewer({Viewer, "--paused", "--fps", "2", "--reseed", "1", "--pan", "up+right"},
+                        folder / "out", folder / "err", -1, folder.Path());
+    ASSERT_TRUE(viewer.Started());
+    const std::string window =
+        XdoTool({"search", "--sync", "--limit", "1", "--name", "^kalto-view"});
+    ASSERT_FALSE(window.empty());
+    XdoTool({"windowfocus", "--sync", window.substr(0, window.find('\n'))});
+    // One frame and its picture at a time, whatever the frame rate.
+    for (size_t frame = 1; frame <= 2; ++frame) {
+        XdoTool({"key", "--delay", "100", "space", "F12"});
+        WaitForLines(folder / "out", frame);
+    }
+    XdoTool({"key", "Escape"});
+    EXPECT_EQ(viewer.Wait(30), 0) << ReadWholeFile(folder / "err");
+
+    const Outcome render = RunToEnd({KALTO_RENDER_PATH, "--frames", "3", "--keys",
+                                     "enter@2,up+right@1-2", "--png", folder / "rendered"});
+    ASSERT_EQ(render.status, 0) << render.errors;
+    Picture shown, rendered;
+    ASSERT_TRUE(ReadPng(folder / "kalto-frame-000002.png", shown));
+    ASSERT_TRUE(ReadPng(folder / "rendered/frame-000002.png", rendered));
+    EXPECT_TRUE(shown.pixels == rendered.pixels && shown.colours == rendered.colours);
+}
+
 // Unattended ----------------------------------------------------------------
 
 const std::string Renderer = KALTO_RENDER_PATH;
