@@ -201,15 +201,16 @@ std::string Difference(const WindowPixels& shown, const std::vector<uint8_t>& fr
                     return where() + hex(seen) + " where the bars should be black";
                 continue;
             }
-            const int firstColumn = px * 320 / picture.width;
-            const int lastColumn = ((px + 1) * 320 - 1) / picture.width;
-            const int firstRow = py * 200 / picture.height;
-            const int lastRow = ((py + 1) * 200 - 1) / picture.height;
+            const int firstColumn = px * ostrel::FrameWidth / picture.width;
+            const int lastColumn = ((px + 1) * ostrel::FrameWidth - 1) / picture.width;
+            const int firstRow = py * ostrel::FrameHeight / picture.height;
+            const int lastRow = ((py + 1) * ostrel::FrameHeight - 1) / picture.height;
             bool found = false;
             std::string candidates;
             for (int row = firstRow; row <= lastRow; ++row)
                 for (int column = firstColumn; column <= lastColumn; ++column) {
-                    const uint8_t* source = &frame[(static_cast<size_t>(row) * 320 + column) * 3];
+                    const uint8_t* source =
+                        &frame[(static_cast<size_t>(row) * ostrel::FrameWidth + column) * 3];
                     found = found || std::memcmp(seen, source, 3) == 0;
                     if (!found) candidates += " " + hex(source);
                 }
