@@ -4,7 +4,7 @@ checks what Debian's screensaver programs look for: kalto-view (a link to it)
 among the savers, and a description the settings program reads whose
 command lines, at every end of every slider, the viewer accepts.
 
-Usage: check_screensaver_install.py BUILD VIEWER LIBEXECDIR DATADIR
+Usage: check_screensaver_install.py BUILD VIEWER BINDIR LIBEXECDIR DATADIR
 """
 import os
 import subprocess
@@ -12,7 +12,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
-build, viewer, libexecdir, datadir = sys.argv[1:5]
+build, viewer, bindir, libexecdir, datadir = sys.argv[1:6]
 failures = []
 
 
@@ -28,7 +28,8 @@ with tempfile.TemporaryDirectory() as prefix:
     link = os.path.join(prefix, libexecdir, "xscreensaver", "kalto-view")
     if check(os.path.islink(link), f"{link}: no link"):
         target = os.path.normpath(os.path.join(os.path.dirname(link), os.readlink(link)))
-        check(target.startswith(prefix + os.sep), f"{link} leads out of the prefix: {target}")
+        program = os.path.join(prefix, bindir, "kalto-view")
+        check(target == program, f"{link} leads to {target}, not to {program}")
 
     description = os.path.join(prefix, datadir, "xscreensaver", "config", "kalto-view.xml")
     saver = ElementTree.parse(description).getroot()
