@@ -58,10 +58,8 @@ ViewOptions ParseViewOptions(int argc, char** argv) {
             const std::string id = line.Value();
             options.windowId = ParseWindowId(id);
             if (options.windowId == 0)
-                throw UsageError(
-                    "--window-id takes a window id such as 0x1e00007 or 31457287, "
-                    "not \"" +
-                    id + "\"");
+                throw UsageError("--window-id takes an X window id (0x1e00007, 31457287), not \"" +
+                                 id + "\"");
         } else if (option == "--root") {
             options.root = true;
         } else if (option == "--reseed") {
@@ -70,10 +68,8 @@ ViewOptions ParseViewOptions(int argc, char** argv) {
             const std::string directions = line.Value();
             const KeyNames names = ReadKeyNames(directions, 0, directions.size());
             if (names.keys == 0 || (names.keys & KeyEnter) != 0)
-                throw UsageError(
-                    "--pan takes arrows joined by +, e.g. up+right (up, down, "
-                    "left, right), not \"" +
-                    directions + "\"");
+                throw UsageError("--pan takes arrows joined by + (up+right), not \"" + directions +
+                                 "\"");
             options.pan = names.keys;
         } else {
             line.Unknown();
