@@ -42,7 +42,7 @@ TEST(RendererTest, WritesExactlyTheRenderedFramesAndColours) {
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "") << "no progress line when standard error is no terminal";
 
-    const std::vector<Picture> rendered = RenderInProcess(frames, KeyScript::Parse(keys));
+    const std::vector<Picture> rendered = RenderInProcess(frames, KeyScript::Parse(keys, frames));
     ASSERT_EQ(rendered.size(), static_cast<size_t>(frames));
     // The module's own start-up: the green ramp and its first noise.
     EXPECT_EQ((std::vector<uint8_t>(rendered[0].pixels.begin(), rendered[0].pixels.begin() + 4)),
