@@ -26,6 +26,27 @@ std::string RealPath(const std::string& path) {
     return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
+// The descriptor a path such as /dev/stdout or /proc/self/fd/3 names, found
+// by following its symbolic links as written, or -1. Opening it would start
+// the file again from its beginning; the open descriptor is written instead.
+int DescriptorNamed(std::string path) {
+    for (int links = 0; links < 8; ++links) {
+        for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+            const size_t length = std::strlen(folder);
+            if (path.compare(0, length, folder) != 0 || path.size() == length) continue;
+            char* end = nullptr;
+            const long number = std::strtol(path.c_str() + length, &end, 10);
+            if (*end == '\0' && number >= 0 && number <= INT_MAX) return static_cast<int>(number);
+        }
+        char target[PATH_MAX];
+        const ssize_t size = readlink(path.c_str(), target, sizeof target - 1);
+        if (size <= 0) return -1;
+        const std::string link(target, static_cast<size_t>(size));
+        path = link[0] == '/' ? link : FolderOf(path) + "/" + link;
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::string NotOverwritten(const std::string& path, const char* replacedBy) {
@@ -84,6 +105,13 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, bool overw
                                              std::string& error, const char* replacedBy) {
     if (path == "-")
         return std::unique_ptr<OutputFile>(new OutputFile("standard output", STDOUT_FILENO, false));
+    if (const int descriptor = DescriptorNamed(path); descriptor >= 0) {
+        if (fcntl(descriptor, F_GETFL) < 0) {
+            error = path + ": " + Reason(errno);
+            return nullptr;
+        }
+        return std::unique_ptr<OutputFile>(new OutputFile(path, descriptor, false));
+    }
     struct stat status {};
     const bool exists = stat(path.c_str(), &status) == 0;
     if (!exists && errno != ENOENT) {

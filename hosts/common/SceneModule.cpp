@@ -37,28 +37,28 @@ std::string CutShort(int file, uint64_t fileSize) {
         header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32))
         return "";
     const std::string shortBy =
-        "the file is cut short (" + std::to_string(fileSize) + " bytes, but its headers describe ";
+        "the file is cut short: " + std::to_string(fileSize) + " bytes, but its headers describe ";
     if (header.e_phentsize != sizeof(ElfW(Phdr)) ||
         !Within(header.e_phoff, uint64_t{header.e_phnum} * sizeof(ElfW(Phdr)), fileSize))
-        return shortBy + "program headers beyond them)";
+        return shortBy + "program headers beyond them";
     std::vector<ElfW(Phdr)> segments(header.e_phnum);
     if (!ReadAt(file, segments.data(), segments.size() * sizeof(ElfW(Phdr)), header.e_phoff))
-        return shortBy + "program headers beyond them)";
+        return shortBy + "program headers beyond them";
     for (const ElfW(Phdr) & segment : segments)
         if (segment.p_type == PT_LOAD && !Within(segment.p_offset, segment.p_filesz, fileSize))
             return shortBy + "a segment up to byte " +
-                   std::to_string(segment.p_offset + segment.p_filesz) + ")";
+                   std::to_string(segment.p_offset + segment.p_filesz);
     if (header.e_shnum == 0) return "";
     if (header.e_shentsize != sizeof(ElfW(Shdr)) ||
         !Within(header.e_shoff, uint64_t{header.e_shnum} * sizeof(ElfW(Shdr)), fileSize))
-        return shortBy + "section headers beyond them)";
+        return shortBy + "section headers beyond them";
     std::vector<ElfW(Shdr)> sections(header.e_shnum);
     if (!ReadAt(file, sections.data(), sections.size() * sizeof(ElfW(Shdr)), header.e_shoff))
-        return shortBy + "section headers beyond them)";
+        return shortBy + "section headers beyond them";
     for (const ElfW(Shdr) & section : sections)
         if (section.sh_type != SHT_NOBITS && !Within(section.sh_offset, section.sh_size, fileSize))
             return shortBy + "a section up to byte " +
-                   std::to_string(section.sh_offset + section.sh_size) + ")";
+                   std::to_string(section.sh_offset + section.sh_size);
     return "";
 }
 

@@ -29,7 +29,6 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::s
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (extraFd >= 0) posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     std::vector<char*> arguments;
     for (const std::string& argument : command)
         arguments.push_back(const_cast<char*>(argument.c_str()));
@@ -55,11 +54,16 @@ int ChildProcess::Wait(double seconds) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
+            endingSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
         if (std::chrono::steady_clock::now() > deadline) return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+void ChildProcess::Send(int signal) const {
+    if (pid_ > 0) kill(pid_, signal);
 }
 
 Outcome RunToEnd(const std::vector<std::string>& command) {
@@ -81,6 +85,20 @@ TemporaryFolder::TemporaryFolder() {
 TemporaryFolder::~TemporaryFolder() {
     std::error_code ignored;
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        if (entry.is_symlink(ignored) ||
+            !(entry.is_directory(ignored) || entry.is_regular_file(ignored)))
+            contents[name] = "<other>";
+        else
+            contents[name] = entry.is_directory(ignored) ? "<folder>" : ReadWholeFile(entry.path());
+    }
+    return contents;
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,14 @@ public:
     // The exit status, or -1 when it did not exit normally within
     // `seconds` (it is then ended).
     int Wait(double seconds);
+    // Sends `signal` to the running child.
+    void Send(int signal) const;
+    // After Wait, the signal that ended the child, or 0.
+    int EndingSignal() const { return endingSignal_; }
 
 private:
     pid_t pid_ = -1;
+    int endingSignal_ = 0;
 };
 
 struct Outcome {
@@ -39,6 +45,10 @@ struct Outcome {
 
 // Runs `command` to its end (at most a minute) and collects what it wrote.
 Outcome RunToEnd(const std::vector<std::string>& command);
+
+// Every file and folder under `folder` by its relative path, with a file's
+// bytes as its value ("<folder>" for a folder, "<other>" for anything else).
+std::map<std::string, std::string> FolderContents(const std::string& folder);
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TemporaryFolder {
