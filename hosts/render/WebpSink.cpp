@@ -97,10 +97,12 @@ std::unique_ptr<FrameSink> MakeWebp(std::unique_ptr<OutputFile> file, const Webp
     }
     config.method = settings.effort;
     if (settings.quality < 0) {
-        // In lossless mode the quality is the effort spent on compression.
+        // In lossless mode the quality is effort spent on compression too:
+        // up to libwebp's default of 75, since above it the encoder is tens
+        // of times slower for a file a few percent smaller.
         config.lossless = 1;
         config.exact = 1;
-        config.quality = static_cast<float>(settings.effort * 100 / 6);
+        config.quality = static_cast<float>(settings.effort * 100 / 8);
     } else {
         config.quality = static_cast<float>(settings.quality);
     }
