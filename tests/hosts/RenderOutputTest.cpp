@@ -170,6 +170,12 @@ TEST_F(RenderOutputTest, AFailedRunLeavesEveryFileAsItWas) {
         EXPECT_TRUE(FolderContents(folder.Path()) == before)
             << c.what << ": the folder's files changed";
     }
+
+    // A reader that goes away early: a failure like any other, not SIGPIPE.
+    const Outcome closed = RunToEnd({"sh", "-c", "\"$@\" --raw - | head -c 10 >/dev/null", "sh",
+                                     Renderer, "--frames", "50", "--gif", folder / "new.gif"});
+    EXPECT_EQ(closed.errors, "kalto-render: standard output: Broken pipe\n");
+    EXPECT_TRUE(FolderContents(folder.Path()) == before) << "a broken pipe left files behind";
 }
 
 // Long runs, stopped once every output has taken a few dozen frames. With
