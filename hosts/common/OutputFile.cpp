@@ -71,8 +71,8 @@ mode_t NewFileMode(mode_t mode) {
     return mode & ~mask;
 }
 
-bool RenameIntoPlace(const std::string& from, const std::string& to, bool replace,
-                     const char* replacedBy, std::string& error) {
+bool RenameIntoPlace(const std::string& from, const std::string& to, const std::string& shownAs,
+                     bool replace, const char* replacedBy, std::string& error) {
     int renamed =
         renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), replace ? 0 : RENAME_NOREPLACE);
     if (renamed != 0 && (errno == EINVAL || errno == ENOSYS)) {
@@ -85,7 +85,7 @@ bool RenameIntoPlace(const std::string& from, const std::string& to, bool replac
         }
     }
     if (renamed == 0) return true;
-    error = errno == EEXIST ? NotOverwritten(to, replacedBy) : to + ": " + Reason(errno);
+    error = errno == EEXIST ? NotOverwritten(shownAs, replacedBy) : shownAs + ": " + Reason(errno);
     return false;
 }
 
@@ -220,11 +220,7 @@ bool OutputFile::Finish(std::string& error) {
 
 bool OutputFile::Commit(std::string& error) {
     if (temporary_.empty()) return true;
-    if (!RenameIntoPlace(temporary_, final_, overwrite_, nullptr, error)) {
-        // The message names the file as the user gave it.
-        if (error.rfind(final_, 0) == 0) error = name_ + error.substr(final_.size());
-        return false;
-    }
+    if (!RenameIntoPlace(temporary_, final_, name_, overwrite_, nullptr, error)) return false;
     temporary_.clear();
     SyncFolder(FolderOf(final_));
     return true;

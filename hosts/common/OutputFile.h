@@ -73,9 +73,10 @@ private:
 std::string FolderOf(const std::string& path);
 std::string NameOf(const std::string& path);
 // Renames `from` to `to`, replacing what `to` names only if `replace`; false
-// with `error` set when `to` exists and may not be replaced, or on failure.
-bool RenameIntoPlace(const std::string& from, const std::string& to, bool replace,
-                     const char* replacedBy, std::string& error);
+// with `error` set, calling `to` `shownAs`, when `to` exists and may not be
+// replaced (see NotOverwritten), or on failure.
+bool RenameIntoPlace(const std::string& from, const std::string& to, const std::string& shownAs,
+                     bool replace, const char* replacedBy, std::string& error);
 // Makes a renaming in `folder` durable; best effort.
 void SyncFolder(const std::string& folder);
 // The permissions a program gets for a new file or folder with `mode`.

@@ -71,15 +71,18 @@ public:
 
     bool Commit(std::string& error) override {
         if (!intoExisting_) {
-            if (!RenameIntoPlace(staging_, folder_, false, ReplacedBy, error)) return false;
+            if (!RenameIntoPlace(staging_, folder_, folder_, false, ReplacedBy, error))
+                return false;
             staging_.clear();
             SyncFolder(FolderOf(folder_));
             return true;
         }
-        for (long number = 0; number < frames_; ++number)
-            if (!RenameIntoPlace(PngSequenceFile(staging_, number),
-                                 PngSequenceFile(folder_, number), overwrite_, ReplacedBy, error))
+        for (long number = 0; number < frames_; ++number) {
+            const std::string frame = PngSequenceFile(folder_, number);
+            if (!RenameIntoPlace(PngSequenceFile(staging_, number), frame, frame, overwrite_,
+                                 ReplacedBy, error))
                 return false;
+        }
         // What is left of an earlier, longer sequence.
         bool removed = true;
         if (!ForEachFrameFile(folder_, error,

@@ -66,7 +66,8 @@ bool OpenSinks(const RenderOptions& options, Sinks& sinks, std::string& error) {
 // place is removed when `sinks` goes.
 int RenderInto(const RenderOptions& options, SceneModule& module, Sinks& sinks) {
     std::string error;
-    if (!OpenSinks(options, sinks, error)) return Fail(error);
+    // A stop signal interrupts the opening of a FIFO nobody reads.
+    if (!OpenSinks(options, sinks, error)) return StopSignal() != 0 ? 1 : Fail(error);
 
     const bool showProgress = isatty(STDERR_FILENO) == 1;
     SceneHost host(module.GetScene());
