@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "FramePixels.h"
 #include "FrameSink.h"
@@ -83,19 +84,7 @@ public:
                                  ReplacedBy, error))
                 return false;
         }
-        // What is left of an earlier, longer sequence.
-        bool removed = true;
-        if (!ForEachFrameFile(folder_, error,
-                              [&](const std::string& name, long number) {
-                                  if (number >= frames_ &&
-                                      unlink((folder_ + "/" + name).c_str()) != 0) {
-                                      error = folder_ + "/" + name + ": " + std::strerror(errno);
-                                      removed = false;
-                                  }
-                                  return removed;
-                              }) ||
-            !removed)
-            return false;
+        if (overwrite_ && !RemoveLaterFrames(error)) return false;
         rmdir(staging_.c_str());
         staging_.clear();
         SyncFolder(folder_);
@@ -103,6 +92,23 @@ public:
     }
 
 private:
+    // Removes what is left of an earlier, longer sequence.
+    bool RemoveLaterFrames(std::string& error) const {
+        std::vector<std::string> later;
+        if (!ForEachFrameFile(folder_, error, [&](const std::string& name, long number) {
+                if (number >= frames_) later.push_back(folder_ + "/" + name);
+                return true;
+            }))
+            return false;
+        for (const std::string& file : later) {
+            if (unlink(file.c_str()) != 0) {
+                error = file + ": " + std::strerror(errno);
+                return false;
+            }
+        }
+        return true;
+    }
+
     std::string folder_;
     std::string staging_;
     bool intoExisting_;
