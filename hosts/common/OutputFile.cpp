@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "StopSignals.h"
+#include "EndingSignal.h"
 
 namespace kalto {
 namespace {
@@ -170,8 +170,8 @@ bool OutputFile::WriteOut(const uint8_t* data, size_t size) {
     while (size > 0) {
         const ssize_t written = write(descriptor_, data, size);
         if (written < 0) {
-            // A stop signal interrupts a write that blocks (a full pipe).
-            if (errno == EINTR && StopSignal() == 0) continue;
+            // An ending signal interrupts a write that blocks (a full pipe).
+            if (errno == EINTR && EndingSignal() == 0) continue;
             failure_ = errno;
             return false;
         }

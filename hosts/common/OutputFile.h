@@ -3,7 +3,7 @@
 // A regular file, new or replacing one, is written to a temporary file
 // beside its final name and renamed over it by Commit, only after it has
 // been flushed, synced and closed. Until then, and whenever an output is
-// dropped without Commit (a failure, a stop signal), the temporary is removed
+// dropped without Commit (a failure, an ending signal), the temporary is removed
 // and the final name keeps what it had. Standard output ("-") and special
 // files (character devices, FIFOs) are written directly.
 #pragma once

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "EndingSignal.h"
 #include "FrameSink.h"
 #include "RenderOptions.h"
 #include "SceneHost.h"
 #include "SceneModule.h"
-#include "StopSignals.h"
 
 namespace {
 
@@ -66,15 +66,15 @@ bool OpenSinks(const RenderOptions& options, Sinks& sinks, std::string& error) {
 // place is removed when `sinks` goes.
 int RenderInto(const RenderOptions& options, SceneModule& module, Sinks& sinks) {
     std::string error;
-    // A stop signal interrupts the opening of a FIFO nobody reads.
-    if (!OpenSinks(options, sinks, error)) return StopSignal() != 0 ? 1 : Fail(error);
+    // An ending signal interrupts the opening of a FIFO nobody reads.
+    if (!OpenSinks(options, sinks, error)) return EndingSignal() != 0 ? 1 : Fail(error);
 
     const bool showProgress = isatty(STDERR_FILENO) == 1;
     SceneHost host(module.GetScene());
     RunFrames(
         host, options.frames, [&](long number) { return options.keys.KeysAt(number); },
         [&](const SceneHost& shown) {
-            if (StopSignal() != 0) return false;
+            if (EndingSignal() != 0) return false;
             for (auto& sink : sinks)
                 if (!sink->Write(shown.FrameNumber(), shown.Frame(), shown.Colours(), error))
                     return false;
@@ -84,12 +84,12 @@ int RenderInto(const RenderOptions& options, SceneModule& module, Sinks& sinks) 
             return true;
         });
     if (showProgress) std::fputc('\n', stderr);
-    if (StopSignal() != 0) return 1;
+    if (EndingSignal() != 0) return 1;
     if (!error.empty()) return Fail(error);
     for (auto& sink : sinks)
         if (!sink->Finish(error)) return Fail(error);
     // Once the outputs start going into place, the run is no longer stopped.
-    if (StopSignal() != 0) return 1;
+    if (EndingSignal() != 0) return 1;
     for (auto& sink : sinks)
         if (!sink->Commit(error)) return Fail(error);
     return 0;
@@ -100,13 +100,13 @@ int Render(const RenderOptions& options) {
     auto module =
         SceneModule::Open(options.module.empty() ? DefaultModulePath() : options.module, error);
     if (module == nullptr) return Fail(error);
-    CatchStopSignals();
+    CatchEndingSignals();
     int status = 0;
     {
         Sinks sinks;
         status = RenderInto(options, *module, sinks);
     }
-    if (status != 0 && StopSignal() != 0) DieOfStopSignal();
+    if (status != 0 && EndingSignal() != 0) EndBySignal(EndingSignal());
     return status;
 }
 

@@ -29,6 +29,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::s
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (extraFd >= 0) posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     std::vector<char*> arguments;
     for (const std::string& argument : command)
         arguments.push_back(const_cast<char*>(argument.c_str()));
@@ -48,22 +49,24 @@ ChildProcess::~ChildProcess() {
 }
 
 int ChildProcess::Wait(double seconds) {
+    const int status = WaitForStatus(seconds);
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ChildProcess::Signal(int signal) { return pid_ > 0 && kill(pid_, signal) == 0; }
+
+int ChildProcess::WaitForStatus(double seconds) {
     if (pid_ <= 0) return -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (true) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            endingSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return status;
         }
         if (std::chrono::steady_clock::now() > deadline) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-}
-
-void ChildProcess::Send(int signal) const {
-    if (pid_ > 0) kill(pid_, signal);
 }
 
 Outcome RunToEnd(const std::vector<std::string>& command) {

@@ -27,14 +27,15 @@ public:
     // The exit status, or -1 when it did not exit normally within
     // `seconds` (it is then ended).
     int Wait(double seconds);
-    // Sends `signal` to the running child.
-    void Send(int signal) const;
-    // After Wait, the signal that ended the child, or 0.
-    int EndingSignal() const { return endingSignal_; }
+
+    // Sends `signal`; false when the process has been waited for.
+    bool Signal(int signal);
+    // The status as waitpid gives it (WIFSIGNALED and so on), or -1 when
+    // it did not end within `seconds` (it is then still running).
+    int WaitForStatus(double seconds);
 
 private:
     pid_t pid_ = -1;
-    int endingSignal_ = 0;
 };
 
 struct Outcome {

@@ -2,6 +2,7 @@
 // leaves each file that was there byte for byte as it was, and nothing
 // beside it; a run that succeeds replaces its outputs whole.
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -208,9 +209,11 @@ TEST_F(RenderOutputTest, AStoppedRunCleansUpAndDiesOfTheSignal) {
                                       entry.file_size(ignored) >= 20 * 192000);
         }
         ASSERT_TRUE(halfway) << "signal " << c.signal << ": no raw video written";
-        render.Send(c.signal);
-        EXPECT_EQ(render.Wait(30), -1) << ReadWholeFile(folder / "../err");
-        EXPECT_EQ(render.EndingSignal(), c.signal);
+        ASSERT_TRUE(render.Signal(c.signal));
+        const int status = render.WaitForStatus(30);
+        EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+            << "signal " << c.signal << ": status " << status << ", "
+            << ReadWholeFile(folder / "../err");
         EXPECT_TRUE(FolderContents(folder.Path()) == before)
             << "signal " << c.signal << ": the folder's files changed";
     }
