@@ -200,7 +200,7 @@ TEST_F(RenderOutputTest, AStoppedRunCleansUpAndDiesOfTheSignal) {
         // Raw video goes last each frame: 20 frames of it are there once
         // every output has had 20 frames.
         bool halfway = false;
-        for (int tries = 0; tries < 6000 && !halfway; ++tries) {
+        for (int tries = 0; tries < 3000 && !halfway; ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             std::error_code ignored;
             for (const auto& entry : std::filesystem::directory_iterator(folder.Path(), ignored))
