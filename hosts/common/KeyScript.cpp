@@ -1,5 +1,6 @@
 #include "KeyScript.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -10,11 +11,9 @@ namespace {
 
 constexpr long LastFrame = 999999999;
 
-// A refusal that shows the script with the bad token underlined.
-[[noreturn]] void Refuse(const std::string& text, size_t at, size_t length,
-                         const std::string& reason) {
-    throw UsageError("--keys: " + reason + "\n  " + text + "\n  " + std::string(at, ' ') +
-                     std::string(length == 0 ? 1 : length, '^'));
+bool Refuse(KeyScriptFault& fault, size_t at, size_t length, const std::string& reason) {
+    fault = {at, length == 0 ? 1 : length, reason};
+    return false;
 }
 
 KeySet KeyNamed(const std::string& name) {
@@ -41,16 +40,16 @@ long FrameNumberAt(const std::string& text, size_t from, size_t to) {
 
 }  // namespace
 
-KeyScript KeyScript::Parse(const std::string& text) {
-    if (text.empty()) Refuse(text, 0, 1, "the script is empty");
-    KeyScript script;
+bool KeyScript::Read(const std::string& text, KeyScript& script, KeyScriptFault& fault) {
+    if (text.empty()) return Refuse(fault, 0, 1, "the script is empty");
+    KeyScript read;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(',', start);
         if (end == std::string::npos) end = text.size();
         const size_t at = text.find('@', start);
         if (at == std::string::npos || at >= end)
-            Refuse(text, start, end - start, "expected keys@frames, e.g. enter@40-45");
+            return Refuse(fault, start, end - start, "expected keys@frames, e.g. enter@40-45");
 
         Entry entry{0, 0, 0};
         for (size_t name = start; name <= at;) {
@@ -58,9 +57,9 @@ KeyScript KeyScript::Parse(const std::string& text) {
             if (plus == std::string::npos || plus > at) plus = at;
             const KeySet key = KeyNamed(text.substr(name, plus - name));
             if (key == 0)
-                Refuse(text, name, plus - name,
-                       "unknown key \"" + text.substr(name, plus - name) +
-                           "\" (keys: enter, up, down, left, right)");
+                return Refuse(fault, name, plus - name,
+                              "unknown key \"" + text.substr(name, plus - name) +
+                                  "\" (keys: enter, up, down, left, right)");
             entry.keys |= key;
             name = plus + 1;
         }
@@ -70,13 +69,24 @@ KeyScript KeyScript::Parse(const std::string& text) {
         entry.first = FrameNumberAt(text, at + 1, firstEnd);
         entry.last = firstEnd == end ? entry.first : FrameNumberAt(text, firstEnd + 1, end);
         if (entry.first < 0 || entry.last < 0 || entry.last > LastFrame)
-            Refuse(text, at + 1, end - at - 1,
-                   "expected a frame or a range of frames, e.g. 40 or 40-45");
+            return Refuse(fault, at + 1, end - at - 1,
+                          "expected a frame or a range of frames, e.g. 40 or 40-45");
         if (entry.last < entry.first)
-            Refuse(text, at + 1, end - at - 1, "the range ends before it starts");
-        script.entries_.push_back(entry);
+            return Refuse(fault, at + 1, end - at - 1, "the range ends before it starts");
+        read.entries_.push_back(entry);
         start = end + 1;
     }
+    script = std::move(read);
+    return true;
+}
+
+// A refusal shows the script with the bad token underlined.
+KeyScript KeyScript::Parse(const std::string& text) {
+    KeyScript script;
+    KeyScriptFault fault;
+    if (!Read(text, script, fault))
+        throw UsageError("--keys: " + fault.reason + "\n  " + text + "\n  " +
+                         std::string(fault.at, ' ') + std::string(fault.length, '^'));
     return script;
 }
 
@@ -85,6 +95,21 @@ KeySet KeyScript::KeysAt(long number) const {
     for (const Entry& entry : entries_)
         if (number >= entry.first && number <= entry.last) keys |= entry.keys;
     return keys;
+}
+
+// The keys of a script change only where an entry begins or ends, so the
+// first difference, if any, is frame 0 or one of those frames.
+long KeyScript::FirstDifference(const KeyScript& other) const {
+    std::vector<long> changes{0};
+    for (const KeyScript* script : {this, &other})
+        for (const Entry& entry : script->entries_) {
+            changes.push_back(entry.first);
+            changes.push_back(entry.last + 1);
+        }
+    std::sort(changes.begin(), changes.end());
+    for (long frame : changes)
+        if (KeysAt(frame) != other.KeysAt(frame)) return frame;
+    return NoDifference;
 }
 
 }  // namespace kalto

@@ -4,6 +4,7 @@
 // of frames. Keys: enter, up, down, left, right.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,16 +12,32 @@
 
 namespace kalto {
 
+// Why a script was refused: its bad token is text[at, at + length).
+struct KeyScriptFault {
+    size_t at = 0;
+    size_t length = 0;
+    std::string reason;
+};
+
 class KeyScript {
 public:
     // A script that holds no key.
     KeyScript() = default;
 
-    // Reads `text`; throws UsageError pointing at the first bad token.
+    // Reads `text` into `script`. On a bad token returns false, describes it
+    // in `fault` and leaves `script` as it was.
+    static bool Read(const std::string& text, KeyScript& script, KeyScriptFault& fault);
+
+    // Reads `text`; throws UsageError showing the first bad token.
     static KeyScript Parse(const std::string& text);
 
     // The keys held while frame `number` is made.
     KeySet KeysAt(long number) const;
+
+    // The first frame on which the two scripts hold different keys, or
+    // NoDifference.
+    long FirstDifference(const KeyScript& other) const;
+    static constexpr long NoDifference = -1;
 
 private:
     struct Entry {
