@@ -34,25 +34,23 @@ bool Checkpoints::Offer(long number, const uint8_t* frame, uint32_t generatorSta
 }
 
 const Checkpoints::Point* Checkpoints::AtOrBefore(long number) const {
-    auto after = std::upper_bound(
-        points_.begin(), points_.end(), number,
-        [](long wanted, const Point& point) { return wanted < point.number; });
+    auto after =
+        std::upper_bound(points_.begin(), points_.end(), number,
+                         [](long wanted, const Point& point) { return wanted < point.number; });
     return after == points_.begin() ? nullptr : &*(after - 1);
 }
 
 void Checkpoints::ForgetFrom(long number) {
-    points_.erase(std::lower_bound(points_.begin(), points_.end(), number, Before),
-                  points_.end());
+    points_.erase(std::lower_bound(points_.begin(), points_.end(), number, Before), points_.end());
 }
 
 void Checkpoints::ThinOut() {
     spacing_ *= 2;
     const long spacing = spacing_;
-    points_.erase(std::remove_if(points_.begin(), points_.end(),
-                                 [spacing](const Point& point) {
-                                     return point.number % spacing != 0;
-                                 }),
-                  points_.end());
+    points_.erase(
+        std::remove_if(points_.begin(), points_.end(),
+                       [spacing](const Point& point) { return point.number % spacing != 0; }),
+        points_.end());
 }
 
 size_t Checkpoints::Bytes() const {

@@ -11,8 +11,7 @@ KeySet held = 0;
 
 }  // namespace
 
-SceneTurn::SceneTurn(uint32_t& generatorState)
-    : lock_(sceneCode), generatorState_(generatorState) {
+SceneTurn::SceneTurn(uint32_t& generatorState) : lock_(sceneCode), generatorState_(generatorState) {
     ostrel::SceneRand::state = generatorState_;
     held = 0;
 }

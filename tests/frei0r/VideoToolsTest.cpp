@@ -42,13 +42,18 @@ void ExpectRenderersFrames(const TemporaryFolder& folder, const std::vector<std:
 // ffmpeg sets the parameters by position, booleans as y or n, and gives
 // times in milliseconds; commas in a value are escaped in a filter graph.
 std::vector<std::string> FFmpeg(const TemporaryFolder& folder, const std::string& keys) {
-    std::string escaped;
-    for (char c : keys) escaped += c == ',' ? std::string("\\,") : std::string(1, c);
-    return {"ffmpeg", "-v", "error", "-nostdin", "-f", "lavfi", "-i",
-            "frei0r_src=size=320x200:framerate=70:filter_name=kalto:filter_params=n|n|n|n|n|" +
-                escaped + "|y",
-            "-frames:v", std::to_string(Frames), "-f", "rawvideo", "-pix_fmt", "rgb24", "-y",
-            folder / "out.rgb"};
+    std::string source = "frei0r_src=size=320x200:framerate=70:filter_name=kalto";
+    source += ":filter_params=n|n|n|n|n|";
+    for (char c : keys) source += c == ',' ? std::string("\\,") : std::string(1, c);
+    source += "|y";
+    const std::vector<std::string> input{"ffmpeg", "-v", "error", "-nostdin", "-f", "lavfi", "-i"};
+    const std::vector<std::string> output{
+        "-frames:v", std::to_string(Frames), "-f", "rawvideo", "-pix_fmt", "rgb24", "-y"};
+    std::vector<std::string> command = input;
+    command.push_back(source);
+    command.insert(command.end(), output.begin(), output.end());
+    command.push_back(folder / "out.rgb");
+    return command;
 }
 
 TEST(VideoToolsTest, FFmpegWithoutKeys) {
@@ -102,20 +107,25 @@ TEST(VideoToolsTest, MeltWithFourWorkerThreads) {
 // one it asks next.
 TEST(VideoToolsTest, MeltWithTheProducerOnTwoTracks) {
     TemporaryFolder folder;
-    const std::string out = std::to_string(Frames - 1);
-    std::ofstream(folder / "two-tracks.mlt")
-        << "<mlt>\n"
-           "  <producer id=\"kalto\" in=\"0\" out=\"" << out << "\">\n"
-           "    <property name=\"mlt_service\">frei0r.kalto</property>\n"
-           "    <property name=\"keys\">" << Script << "</property>\n"
-           "  </producer>\n"
-           "  <playlist id=\"lower\"><entry producer=\"kalto\" in=\"0\" out=\"" << out << "\"/></playlist>\n"
-           "  <playlist id=\"upper\"><entry producer=\"kalto\" in=\"0\" out=\"" << out << "\"/></playlist>\n"
-           "  <tractor id=\"tracks\" in=\"0\" out=\"" << out << "\">\n"
-           "    <multitrack><track producer=\"lower\"/><track producer=\"upper\"/></multitrack>\n"
-           "    <transition mlt_service=\"affine\" a_track=\"0\" b_track=\"1\"/>\n"
-           "  </tractor>\n"
-           "</mlt>\n";
+    std::string project =
+        "<mlt>\n"
+        "  <producer id='kalto' in='0' out='LAST'>\n"
+        "    <property name='mlt_service'>frei0r.kalto</property>\n"
+        "    <property name='keys'>SCRIPT</property>\n"
+        "  </producer>\n"
+        "  <playlist id='lower'><entry producer='kalto' in='0' out='LAST'/></playlist>\n"
+        "  <playlist id='upper'><entry producer='kalto' in='0' out='LAST'/></playlist>\n"
+        "  <tractor id='tracks' in='0' out='LAST'>\n"
+        "    <multitrack><track producer='lower'/><track producer='upper'/></multitrack>\n"
+        "    <transition mlt_service='affine' a_track='0' b_track='1'/>\n"
+        "  </tractor>\n"
+        "</mlt>\n";
+    for (const auto& [name, value] :
+         {std::pair<std::string, std::string>{"LAST", std::to_string(Frames - 1)},
+          {"SCRIPT", Script}})
+        for (size_t at; (at = project.find(name)) != std::string::npos;)
+            project.replace(at, name.size(), value);
+    std::ofstream(folder / "two-tracks.mlt") << project;
     ExpectRenderersFrames(folder, Melt(folder, {folder / "two-tracks.mlt"}, {}), Script);
 }
 
