@@ -28,6 +28,13 @@ const ParameterInfo parameters[ParameterCount] = {
 // The key the boolean parameter `index` holds.
 constexpr KeySet HeldBy[ParameterKeys] = {KeyEnter, KeyUp, KeyDown, KeyLeft, KeyRight};
 
+// `text` with line breaks and tabs as spaces, for a message of one line.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return text;
+}
+
 }  // namespace
 
 const ParameterInfo& InfoOf(Parameter index) { return parameters[index]; }
@@ -80,9 +87,10 @@ void PluginInstance::SetKeys(const char* text) {
     if (*text != '\0' && !KeyScript::Read(text, script, fault)) {
         if (refused_ != text) {
             refused_ = text;
-            const std::string token = refused_.substr(fault.at, fault.length);
-            std::fprintf(stderr, "kalto: keys \"%s\" refused at \"%s\" (%s); keeping \"%s\"\n",
-                         text, token.c_str(), fault.reason.c_str(), keys_.c_str());
+            const std::string message = "keys \"" + refused_ + "\" refused at \"" +
+                                        refused_.substr(fault.at, fault.length) + "\" (" +
+                                        fault.reason + "); keeping \"" + keys_ + "\"";
+            std::fprintf(stderr, "kalto: %s\n", OneLine(message).c_str());
         }
         return;
     }

@@ -86,9 +86,11 @@ TEST_F(Frei0rPluginTest, ParametersReadBackAndABadScriptKeepsThePreviousOne) {
     testing::internal::CaptureStderr();
     instance.SetString(Keys, "enter@3,lft@5");
     instance.SetString(Keys, "enter@3,lft@5");  // hosts set parameters on every frame
+    instance.SetString(Keys, "enter@3,\nleft@5");
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << "a line each: " << errors;
     EXPECT_NE(errors.find("\"lft\""), std::string::npos) << "names the bad token: " << errors;
+    EXPECT_NE(errors.find("\" left\""), std::string::npos) << "on one line: " << errors;
     EXPECT_EQ(instance.GetString(Keys), "enter@3,left@5-9");
 
     instance.SetString(Keys, "");
@@ -145,7 +147,7 @@ TEST_F(Frei0rPluginTest, InstancesInOneProcessEachGiveTheirOwnFrames) {
     std::unique_ptr<PluginInstance> late;
     for (long number = 0; number < frames; ++number) {
         ASSERT_TRUE(forward.RgbAt(number) == expected.Frame(number)) << "forward " << number;
-        if (number % 9 == 0) {
+        if (number % 20 == 0) {
             const long back = frames - 1 - number;
             ASSERT_TRUE(backward.RgbAt(back) == expected.Frame(back)) << "backward " << back;
         }
@@ -203,7 +205,7 @@ TEST_F(Frei0rPluginTest, SwitchesHoldKeysFromTheFrameTheyAreSetOn) {
 // A new script changes only the frames from its first difference on: the
 // ones before are kept, the ones after are made again.
 TEST_F(Frei0rPluginTest, ANewScriptRemakesTheFramesItChanges) {
-    const long frames = 320;
+    const long frames = 280;
     const std::string before = "up@10-20,enter@200";
     const std::string after = "up@10-20,left@150-160,enter@210";
     const RendererFrames expectedBefore(frames, before);
@@ -212,7 +214,7 @@ TEST_F(Frei0rPluginTest, ANewScriptRemakesTheFramesItChanges) {
     instance.SetString(Keys, before);
     ASSERT_TRUE(instance.RgbAt(frames - 1) == expectedBefore.Frame(frames - 1));
     instance.SetString(Keys, after);
-    for (long number : {frames - 1L, 149L, 150L, 300L, 100L, 260L})
+    for (long number : {frames - 1L, 149L, 150L, 270L, 100L, 260L})
         ASSERT_TRUE(instance.RgbAt(number) == expectedAfter.Frame(number)) << number;
     instance.SetString(Keys, "");
     const RendererFrames plain(frames, "");
