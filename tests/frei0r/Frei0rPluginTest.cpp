@@ -187,7 +187,8 @@ TEST_F(Frei0rPluginTest, InstancesOnThreadsAtOnceEachGiveTheirOwnFrames) {
 }
 
 // The switches hold keys from the frame they are set on, as a script naming
-// those frames does.
+// those frames does; frames made ahead with the switches as they were are
+// not shown again once they have changed.
 TEST_F(Frei0rPluginTest, SwitchesHoldKeysFromTheFrameTheyAreSetOn) {
     const long frames = 120;
     const RendererFrames expected(frames, "enter@20,up+left@40-59,down+right@60-70");
@@ -200,6 +201,15 @@ TEST_F(Frei0rPluginTest, SwitchesHoldKeysFromTheFrameTheyAreSetOn) {
         instance.SetBool(Right, number >= 60 && number <= 70);
         ASSERT_TRUE(instance.RgbAt(number) == expected.Frame(number)) << number;
     }
+
+    const RendererFrames heldAfterASeek(291, "up@101-110");
+    PluginInstance seeking(plugin, 320, 200);
+    seeking.RgbAt(290);  // and a checkpoint at 256, made with no key held
+    ASSERT_TRUE(seeking.RgbAt(100) == heldAfterASeek.Frame(100));
+    seeking.SetBool(Up, 1.0);
+    for (long number = 101; number <= 110; ++number) seeking.RgbAt(number);
+    seeking.SetBool(Up, 0.0);
+    EXPECT_TRUE(seeking.RgbAt(290) == heldAfterASeek.Frame(290));
 }
 
 // A new script changes only the frames from its first difference on: the

@@ -13,12 +13,12 @@ namespace {
 
 constexpr long Frames = 300;
 // Re-seeds and pans.
-const std::string Script = "enter@30-32,up+right@60-70,left@90-95,down@120,enter@200-201";
+const std::string Script = "enter@30-32,up+right@60-70,left@90-95,down@120,enter@200-201,enter@270";
 
 // `tool` with the plugin's folder to search (and, in the sanitizer build,
 // the sanitizers' run-time, which must come first in a program built
 // without them).
-std::vector<std::string> Run(const TemporaryFolder& folder, std::vector<std::string> tool) {
+std::vector<std::string> WithPlugin(const TemporaryFolder& folder, std::vector<std::string> tool) {
     std::vector<std::string> command{"env", "FREI0R_PATH=" KALTO_FREI0R_FOLDER,
                                      "GST_REGISTRY=" + (folder / "gst-registry.bin")};
     if (std::string(KALTO_SANITIZER_PRELOAD) != "")
@@ -31,7 +31,7 @@ std::vector<std::string> Run(const TemporaryFolder& folder, std::vector<std::str
 
 void ExpectRenderersFrames(const TemporaryFolder& folder, const std::vector<std::string>& tool,
                            const std::string& keys) {
-    const Outcome run = RunToEnd(Run(folder, tool));
+    const Outcome run = RunToEnd(WithPlugin(folder, tool));
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string written = ReadWholeFile(folder / "out.rgb");
     const RendererFrames expected(Frames, keys);
@@ -127,6 +127,25 @@ TEST(VideoToolsTest, MeltWithTheProducerOnTwoTracks) {
             project.replace(at, name.size(), value);
     std::ofstream(folder / "two-tracks.mlt") << project;
     ExpectRenderersFrames(folder, Melt(folder, {folder / "two-tracks.mlt"}, {}), Script);
+}
+
+// An editor jumps around its timeline: MLT's Python binding seeks one
+// producer backward and forward, to repeated frames and across checkpoints.
+TEST(VideoToolsTest, MeltSeekingBackAndForth) {
+    TemporaryFolder folder;
+    const std::vector<long> order{299, 10, 280, 279, 0, 257, 257, 255, 3, 298, 128, 127, 200};
+    std::vector<std::string> seek{"/usr/bin/python3", KALTO_MLT_SEEK_SCRIPT, Profile(folder),
+                                  Script, folder / "out.rgb"};
+    for (long number : order) seek.push_back(std::to_string(number));
+    const Outcome run = RunToEnd(WithPlugin(folder, seek));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string written = ReadWholeFile(folder / "out.rgb");
+    ASSERT_EQ(written.size(), order.size() * RendererFrames::FrameBytes) << run.errors;
+    const RendererFrames expected(Frames, Script);
+    for (size_t at = 0; at < order.size(); ++at)
+        EXPECT_TRUE(written.compare(at * RendererFrames::FrameBytes, RendererFrames::FrameBytes,
+                                    expected.Frame(order[at])) == 0)
+            << "frame " << order[at] << ", asked " << at + 1 << "th";
 }
 
 TEST(VideoToolsTest, GStreamer) {
