@@ -9,8 +9,6 @@
 namespace kalto {
 namespace {
 
-constexpr long LastFrame = 999999999;
-
 bool Refuse(KeyScriptFault& fault, size_t at, size_t length, const std::string& reason) {
     fault = {at, length == 0 ? 1 : length, reason};
     return false;
@@ -26,7 +24,8 @@ long FrameNumberAt(const std::string& text, size_t from, size_t to) {
 
 }  // namespace
 
-bool KeyScript::Read(const std::string& text, KeyScript& script, KeyScriptFault& fault) {
+bool KeyScript::Read(const std::string& text, long frames, KeyScript& script,
+                     KeyScriptFault& fault) {
     if (text.empty()) return Refuse(fault, 0, 1, "the script is empty");
     KeyScript read;
     size_t start = 0;
@@ -48,11 +47,22 @@ bool KeyScript::Read(const std::string& text, KeyScript& script, KeyScriptFault&
         const size_t firstEnd = dash != std::string::npos && dash < end ? dash : end;
         entry.first = FrameNumberAt(text, at + 1, firstEnd);
         entry.last = firstEnd == end ? entry.first : FrameNumberAt(text, firstEnd + 1, end);
-        if (entry.first < 0 || entry.last < 0 || entry.last > LastFrame)
+        if (entry.first < 0 || entry.last < 0)
             return Refuse(fault, at + 1, end - at - 1,
                           "expected a frame or a range of frames, e.g. 40 or 40-45");
         if (entry.last < entry.first)
             return Refuse(fault, at + 1, end - at - 1, "the range ends before it starts");
+        // Frame 0 is made by Attach, before any key is read.
+        if (entry.first == 0)
+            return Refuse(fault, at + 1, firstEnd - at - 1,
+                          "frame 0 is the start-up picture, made before any key is read: keys "
+                          "act from frame 1");
+        if (entry.last >= frames) {
+            const size_t lastAt = firstEnd == end ? at + 1 : firstEnd + 1;
+            return Refuse(fault, lastAt, end - lastAt,
+                          "frame " + std::to_string(entry.last) + " is past the last frame, " +
+                              std::to_string(frames - 1));
+        }
         read.entries_.push_back(entry);
         start = end + 1;
     }
@@ -61,10 +71,10 @@ bool KeyScript::Read(const std::string& text, KeyScript& script, KeyScriptFault&
 }
 
 // A refusal shows the script with the bad token underlined.
-KeyScript KeyScript::Parse(const std::string& text) {
+KeyScript KeyScript::Parse(const std::string& text, long frames) {
     KeyScript script;
     KeyScriptFault fault;
-    if (!Read(text, script, fault))
+    if (!Read(text, frames, script, fault))
         throw UsageError("--keys: " + fault.reason + "\n  " + text + "\n  " +
                          std::string(fault.at, ' ') + std::string(fault.length, '^'));
     return script;
@@ -78,9 +88,9 @@ KeySet KeyScript::KeysAt(long number) const {
 }
 
 // The keys of a script change only where an entry begins or ends, so the
-// first difference, if any, is frame 0 or one of those frames.
+// first difference, if any, is one of those frames.
 long KeyScript::FirstDifference(const KeyScript& other) const {
-    std::vector<long> changes{0};
+    std::vector<long> changes;
     for (const KeyScript* script : {this, &other})
         for (const Entry& entry : script->entries_) {
             changes.push_back(entry.first);

@@ -24,12 +24,19 @@ public:
     // A script that holds no key.
     KeyScript() = default;
 
-    // Reads `text` into `script`. On a bad token returns false, describes it
-    // in `fault` and leaves `script` as it was.
-    static bool Read(const std::string& text, KeyScript& script, KeyScriptFault& fault);
+    // Reads `text` for a run of `frames` frames, in which keys can act on
+    // frames 1 to frames - 1, into `script`. On a bad token returns false,
+    // describes it in `fault` and leaves `script` as it was.
+    static bool Read(const std::string& text, long frames, KeyScript& script,
+                     KeyScriptFault& fault);
 
-    // Reads `text`; throws UsageError showing the first bad token.
-    static KeyScript Parse(const std::string& text);
+    // Reads `text` as Read does; throws UsageError showing the first bad
+    // token.
+    static KeyScript Parse(const std::string& text, long frames);
+
+    // A run with no last frame: every frame a script can name, up to
+    // 999999999, is in it.
+    static constexpr long Endless = 1000000000;
 
     // The keys held while frame `number` is made.
     KeySet KeysAt(long number) const;

@@ -35,10 +35,8 @@ void FrameTimeline::SetScript(const KeyScript& script) {
     const long changed = script_.FirstDifference(script);
     script_ = script;
     if (changed == KeyScript::NoDifference) return;
-    // No key is read for frame 0.
-    const long firstChanged = changed < 1 ? 1 : changed;
-    checkpoints_.ForgetFrom(firstChanged);
-    if (number_ >= firstChanged) number_ = -1;
+    checkpoints_.ForgetFrom(changed);
+    if (number_ >= changed) number_ = -1;
 }
 
 void FrameTimeline::SetHeld(KeySet keys) {

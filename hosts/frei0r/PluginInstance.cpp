@@ -10,7 +10,7 @@ namespace {
 
 constexpr double FramesPerSecond = 70;
 // The last frame a key script can name.
-constexpr long LastFrame = 999999999;
+constexpr long LastFrame = KeyScript::Endless - 1;
 
 const ParameterInfo parameters[ParameterCount] = {
     {"reseed", F0R_PARAM_BOOL, "Holds Enter: the picture starts again from a random pattern"},
@@ -19,7 +19,8 @@ const ParameterInfo parameters[ParameterCount] = {
     {"left", F0R_PARAM_BOOL, "Holds the Left arrow: the picture moves left a column a frame"},
     {"right", F0R_PARAM_BOOL, "Holds the Right arrow: the picture moves right a column a frame"},
     {"keys", F0R_PARAM_STRING,
-     "Keys held on which frames (70 a second, frame 0 at time 0), as kalto-render --keys: "
+     "Keys held on which frames (70 a second, frame 0 at time 0; keys act from frame 1), as "
+     "kalto-render --keys: "
      "enter@40-45,up+right@100-220; unlike the switches, exact however the video is sought"},
     {"milliseconds", F0R_PARAM_BOOL,
      "The host gives times in milliseconds, not seconds (ffmpeg 5's frei0r_src does)"},
@@ -84,7 +85,7 @@ void PluginInstance::SetKeys(const char* text) {
     if (text == nullptr || keys_ == text) return;
     KeyScript script;
     KeyScriptFault fault;
-    if (*text != '\0' && !KeyScript::Read(text, script, fault)) {
+    if (*text != '\0' && !KeyScript::Read(text, KeyScript::Endless, script, fault)) {
         if (refused_ != text) {
             refused_ = text;
             const std::string message = "keys \"" + refused_ + "\" refused at \"" +

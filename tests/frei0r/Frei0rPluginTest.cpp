@@ -20,6 +20,8 @@ enum { Reseed, Up, Down, Left, Right, Keys, Milliseconds, ParameterCount };
 const std::string Script =
     "enter@30-32,up+right@60-70,left@90-95,down@250-260,enter@300,up@505-515";
 constexpr long Frames = 560;
+// Re-seeds and pans within the first 76 frames, for the tests of fewer.
+const std::string ShortScript = "enter@30-32,up+right@60-70";
 
 class Frei0rPluginTest : public ::testing::Test {
 protected:
@@ -123,9 +125,9 @@ TEST_F(Frei0rPluginTest, EveryFrameIsTheRenderersInWhateverOrderAsked) {
 
 TEST_F(Frei0rPluginTest, TimesInMillisecondsWithTheSwitchSet) {
     const long frames = 80;
-    const RendererFrames expected(frames, Script);
+    const RendererFrames expected(frames, ShortScript);
     PluginInstance instance(plugin, 320, 200);
-    instance.SetString(Keys, Script);
+    instance.SetString(Keys, ShortScript);
     instance.SetBool(Milliseconds, 1.0);
     for (long number = 0; number < frames; ++number) {
         // As ffmpeg 5 gives them: whole milliseconds.
@@ -139,11 +141,11 @@ TEST_F(Frei0rPluginTest, TimesInMillisecondsWithTheSwitchSet) {
 // the middle of another's run, or seeking backward.
 TEST_F(Frei0rPluginTest, InstancesInOneProcessEachGiveTheirOwnFrames) {
     const long frames = 200;
-    const RendererFrames expected(frames, Script);
+    const RendererFrames expected(frames, ShortScript);
     PluginInstance forward(plugin, 320, 200);
     PluginInstance backward(plugin, 320, 200);
-    forward.SetString(Keys, Script);
-    backward.SetString(Keys, Script);
+    forward.SetString(Keys, ShortScript);
+    backward.SetString(Keys, ShortScript);
     std::unique_ptr<PluginInstance> late;
     for (long number = 0; number < frames; ++number) {
         ASSERT_TRUE(forward.RgbAt(number) == expected.Frame(number)) << "forward " << number;
@@ -153,7 +155,7 @@ TEST_F(Frei0rPluginTest, InstancesInOneProcessEachGiveTheirOwnFrames) {
         }
         if (number == 100) {
             late = std::make_unique<PluginInstance>(plugin, 320, 200);
-            late->SetString(Keys, Script);
+            late->SetString(Keys, ShortScript);
         }
         if (late) {
             ASSERT_TRUE(late->RgbAt(number - 100) == expected.Frame(number - 100))
@@ -168,13 +170,13 @@ TEST_F(Frei0rPluginTest, InstancesInOneProcessEachGiveTheirOwnFrames) {
 // once.
 TEST_F(Frei0rPluginTest, InstancesOnThreadsAtOnceEachGiveTheirOwnFrames) {
     const long frames = 150;
-    const RendererFrames expected(frames, Script);
+    const RendererFrames expected(frames, ShortScript);
     std::vector<std::string> made[3];
     std::vector<std::thread> threads;
     for (auto& pictures : made)
         threads.emplace_back([&] {
             PluginInstance instance(plugin, 320, 200);
-            instance.SetString(Keys, Script);
+            instance.SetString(Keys, ShortScript);
             for (long number = 0; number < frames; ++number)
                 pictures.push_back(instance.RgbAt(number));
         });
@@ -242,12 +244,12 @@ std::string NearestPixel(const std::string& frame, long x, long y, long width, l
 
 TEST_F(Frei0rPluginTest, OtherSizesShowTheFrameNearestNeighbour) {
     const long number = 75;
-    const RendererFrames expected(number + 1, Script);
+    const RendererFrames expected(number + 1, ShortScript);
     const std::string frame = expected.Frame(number);
 
     {
         PluginInstance triple(plugin, 960, 600);
-        triple.SetString(Keys, Script);
+        triple.SetString(Keys, ShortScript);
         const std::string picture = RgbOf(triple.Update(number / 70.0));
         for (long y = 0; y < 600; ++y)
             for (long x = 0; x < 960; ++x)
@@ -259,7 +261,7 @@ TEST_F(Frei0rPluginTest, OtherSizesShowTheFrameNearestNeighbour) {
     for (const auto& size : sizes) {
         PluginInstance instance(plugin, static_cast<unsigned>(size.width),
                                 static_cast<unsigned>(size.height));
-        instance.SetString(Keys, Script);
+        instance.SetString(Keys, ShortScript);
         ASSERT_TRUE(instance.Made());
         const std::string picture = RgbOf(instance.Update(number / 70.0));
         // Every pixel of the small ones; rows and columns spread over the large one.

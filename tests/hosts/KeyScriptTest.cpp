@@ -10,7 +10,7 @@ namespace kalto {
 namespace {
 
 TEST(KeyScriptTest, HoldsEachEntrysKeysOnItsFramesInclusive) {
-    const KeyScript script = KeyScript::Parse("enter@40-45,up+right@100-220,left@300,down@44");
+    const KeyScript script = KeyScript::Parse("enter@40-45,up+right@100-220,left@300,down@44", 301);
     const struct {
         long frame;
         KeySet keys;
@@ -32,7 +32,8 @@ TEST(KeyScriptTest, HoldsEachEntrysKeysOnItsFramesInclusive) {
     EXPECT_EQ(KeyScript().KeysAt(0), 0u);
 }
 
-// Each refusal underlines the bad token under the script as written.
+// Each refusal underlines the bad token under the script as written; the
+// run has 100 frames, so keys can act on frames 1 to 99.
 TEST(KeyScriptTest, RefusesABadTokenAndPointsAtIt) {
     const struct {
         std::string script;
@@ -48,10 +49,15 @@ TEST(KeyScriptTest, RefusesABadTokenAndPointsAtIt) {
         {"left@-5", "expected a frame", "     ^^"},
         {"left@9-3", "ends before it starts", "     ^^^"},
         {"", "empty", "^"},
+        {"up@1,enter@0", "frame 0 is the start-up picture", "           ^"},
+        {"enter@0-5", "frame 0 is the start-up picture", "      ^"},
+        {"up@99,down@100", "past the last frame, 99", "           ^^^"},
+        {"up@90-100", "past the last frame, 99", "      ^^^"},
+        {"up@1000000000", "expected a frame", "   ^^^^^^^^^^"},
     };
     for (const auto& refused : cases) {
         try {
-            KeyScript::Parse(refused.script);
+            KeyScript::Parse(refused.script, 100);
             ADD_FAILURE() << "accepted " << refused.script;
         } catch (const UsageError& error) {
             const std::string message = error.what();
@@ -65,14 +71,14 @@ TEST(KeyScriptTest, RefusesABadTokenAndPointsAtIt) {
 }
 
 TEST(KeyScriptTest, ReadRefusesWithoutThrowingAndKeepsTheScript) {
-    KeyScript script = KeyScript::Parse("up@5");
+    KeyScript script = KeyScript::Parse("up@5", 100);
     KeyScriptFault fault;
-    EXPECT_FALSE(KeyScript::Read("up@5,lft@7", script, fault));
+    EXPECT_FALSE(KeyScript::Read("up@5,lft@7", 100, script, fault));
     EXPECT_EQ(fault.at, 5u);
     EXPECT_EQ(fault.length, 3u);
     EXPECT_NE(fault.reason.find("unknown key \"lft\""), std::string::npos) << fault.reason;
     EXPECT_EQ(script.KeysAt(5), KeyUp) << "a refused script leaves the one read before";
-    EXPECT_TRUE(KeyScript::Read("down@7", script, fault));
+    EXPECT_TRUE(KeyScript::Read("down@7", 100, script, fault));
     EXPECT_EQ(script.KeysAt(5), 0u);
     EXPECT_EQ(script.KeysAt(7), KeyDown);
 }
@@ -90,16 +96,16 @@ TEST(KeyScriptTest, FindsTheFirstFrameTwoScriptsDifferOn) {
         {"enter@40-45", "enter@39-45", 39},
         {"up@10-20,enter@200", "up@10-20,left@150-160,enter@210", 150},
         {"up@10-20", "down@10-20", 10},
-        {"up@0", "left@0", 0},
+        {"up@1", "left@1", 1},
         {"up@999999999", "up@999999998-999999999", 999999998},
     };
     for (const auto& pair : cases) {
-        const KeyScript first = KeyScript::Parse(pair.first);
-        const KeyScript second = KeyScript::Parse(pair.second);
+        const KeyScript first = KeyScript::Parse(pair.first, KeyScript::Endless);
+        const KeyScript second = KeyScript::Parse(pair.second, KeyScript::Endless);
         EXPECT_EQ(first.FirstDifference(second), pair.frame) << pair.first << " / " << pair.second;
         EXPECT_EQ(second.FirstDifference(first), pair.frame) << pair.second << " / " << pair.first;
     }
-    EXPECT_EQ(KeyScript().FirstDifference(KeyScript::Parse("right@7-8")), 7);
+    EXPECT_EQ(KeyScript().FirstDifference(KeyScript::Parse("right@7-8", KeyScript::Endless)), 7);
 }
 
 }  // namespace
