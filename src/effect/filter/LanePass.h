@@ -178,7 +178,7 @@ public:
                 EarlySums(frame + begin + BlockPixels, older, previous, early[(block + 1) % 2]);
             bool final = RecomputeFromTrueIncoming(sums, current, last, trueLeft);
             if (block > 0) StoreSteps(previous, frame + begin - BlockPixels);
-            while (!final) final = RecomputeFromTrueIncoming(sums, current, last, trueLeft);
+            if (!final) RoundsUntilFinal(sums, current, last, trueLeft);
             trueLeft = last[Registers - 1];  // its top lane
         }
         const int rest = FirstPixelInRange + Blocks * BlockPixels;
@@ -406,6 +406,15 @@ private:
     static void ChainSteps(const Steps& sums, Steps& values, V trueLeft) {
         V last[Registers];
         FirstRound(sums, last);
+        RoundsUntilFinal(sums, values, last, trueLeft);
+    }
+
+    // Rounds until every stretch agrees with the one before. Not inlined:
+    // inside Interior, where most blocks need none of these, the loop made
+    // the compiler keep a copy of the sums for it on every block.
+    __attribute__((noinline)) static void RoundsUntilFinal(const Steps& sums, Steps& values,
+                                                           V (&last)[Registers],
+                                                           const V& trueLeft) {
         while (!RecomputeFromTrueIncoming(sums, values, last, trueLeft)) {
         }
     }
