@@ -152,37 +152,46 @@ public:
     // block reads stretch s - 8 of those two, at steps t - 1, t and t + 1.
     static void Interior(uint8_t* frame) {
         constexpr int Blocks = (LastPixel - FirstPixelInRange) / BlockPixels;
-        // Block k's values are in values[(k + 2) % 3]. The head's last
-        // pixels stand for blocks -3 to -1; only the last 130 of block -3,
-        // from pixel 0 on, are ever read.
+        // The values of the blocks two before, one before and the current
+        // one, rotated after each block; likewise the sums of this block and
+        // the next. The head's last pixels stand for blocks -3 to -1; only
+        // the last 130 of block -3, from pixel 0 on, are ever read.
         Steps values[3];
-        ToBiasedSteps(frame, FirstPixelInRange - 3 * BlockPixels, values[2]);
-        ToBiasedSteps(frame, FirstPixelInRange - 2 * BlockPixels, values[0]);
-        ToBiasedSteps(frame, FirstPixelInRange - BlockPixels, values[1]);
+        Steps* older = &values[0];
+        Steps* previous = &values[1];
+        Steps* current = &values[2];
+        ToBiasedSteps(frame, FirstPixelInRange - 3 * BlockPixels, *current);
+        ToBiasedSteps(frame, FirstPixelInRange - 2 * BlockPixels, *older);
+        ToBiasedSteps(frame, FirstPixelInRange - BlockPixels, *previous);
         V trueLeft = Ops::Set(Biased(frame[FirstPixelInRange - 1]));
         Steps early[2];
-        EarlySums(frame + FirstPixelInRange, values[2], values[0], early[0]);
+        Steps* sums = &early[0];
+        Steps* nextSums = &early[1];
+        EarlySums(frame + FirstPixelInRange, *current, *older, *sums);
         V last[Registers];
         for (int block = 0; block < Blocks; ++block) {
             const int begin = FirstPixelInRange + block * BlockPixels;
-            Steps& sums = early[block % 2];
-            const Steps& older = values[block % 3];
-            const Steps& previous = values[(block + 1) % 3];
-            Steps& current = values[(block + 2) % 3];
-            AddRowBack(older, previous, sums);
+            AddRowBack(*older, *previous, *sums);
             // The rounds are one chain of dependent steps. The work that
             // depends on none of them fills the time they leave: the next
             // block's early sums, and storing the block before.
-            FirstRound(sums, last);
+            FirstRound(*sums, last);
             if (block + 1 < Blocks)
-                EarlySums(frame + begin + BlockPixels, older, previous, early[(block + 1) % 2]);
-            bool final = RecomputeFromTrueIncoming(sums, current, last, trueLeft);
-            if (block > 0) StoreSteps(previous, frame + begin - BlockPixels);
-            if (!final) RoundsUntilFinal(sums, current, last, trueLeft);
+                EarlySums(frame + begin + BlockPixels, *older, *previous, *nextSums);
+            bool final = RecomputeFromTrueIncoming(*sums, *current, last, trueLeft);
+            if (block > 0) StoreSteps(*previous, frame + begin - BlockPixels);
+            if (!final) RoundsUntilFinal(*sums, *current, last, trueLeft);
             trueLeft = last[Registers - 1];  // its top lane
+            Steps* const done = older;
+            older = previous;
+            previous = current;
+            current = done;
+            Steps* const used = sums;
+            sums = nextSums;
+            nextSums = used;
         }
         const int rest = FirstPixelInRange + Blocks * BlockPixels;
-        StoreSteps(values[(Blocks + 1) % 3], frame + rest - BlockPixels);
+        StoreSteps(*previous, frame + rest - BlockPixels);
         ChainRest(frame, rest);
     }
 
