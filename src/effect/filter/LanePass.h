@@ -362,17 +362,17 @@ private:
     }
 
     // Adds the three sources one row back to `sums`, from the two blocks
-    // before in lanes. Register r of `RowBack(t)` holds stretches s - 8 for
+    // before in lanes. Register r of `back[t]` holds stretches s - 8 for
     // the stretches s of register r - 1 of this block (so from r = -1 to
     // Registers, for the neighbours of the first and last lane):
     // Ops::EightBack(both, index) gives them from `both`, the older block's
     // registers of the step followed by the previous block's, for index
     // Registers + r. Of the two outer ones only the lane next to the
-    // block's own registers is used. Step after step, so that only three
-    // steps of them (and the first and last) are live at once.
+    // block's own registers is used.
     static void AddRowBack(const Steps& older, const Steps& previous, Steps& sums) {
-        using Back = V[Registers + 2];
-        const auto rowBack = [&](int t, Back& back) {
+        V back[StretchLength][Registers + 2];
+#pragma GCC unroll StretchLength
+        for (int t = 0; t < StretchLength; ++t) {
             V both[2 * Registers];
 #pragma GCC unroll MostRegisters
             for (int r = 0; r < Registers; ++r) {
@@ -380,34 +380,25 @@ private:
                 both[Registers + r] = previous[t][r];
             }
 #pragma GCC unroll MostRegisters
-            for (int r = -1; r <= Registers; ++r) back[r + 1] = Ops::EightBack(both, Registers + r);
-        };
-        Back first, last, before, at, after;
-        rowBack(0, first);
-        rowBack(StretchLength - 1, last);
-#pragma GCC unroll MostRegisters
-        for (int r = 0; r < Registers + 2; ++r) at[r] = first[r];
+            for (int r = -1; r <= Registers; ++r)
+                back[t][r + 1] = Ops::EightBack(both, Registers + r);
+        }
 #pragma GCC unroll StretchLength
-        for (int t = 0; t < StretchLength; ++t) {
-            if (t + 1 < StretchLength - 1) rowBack(t + 1, after);
+        for (int t = 0; t < StretchLength; ++t)
 #pragma GCC unroll MostRegisters
             for (int r = 0; r < Registers; ++r) {
+                const V* at = back[t] + 1;
                 // p - 321 and p - 319: the steps either side, and at the ends
                 // of a stretch the last step of the stretch before or the
                 // first of the stretch after.
-                const V left = t > 0 ? before[r + 1] : Ops::ShiftIn(last[r + 1], last[r]);
-                const V right = t + 1 < StretchLength - 1 ? after[r + 1]
-                                : t + 1 == StretchLength - 1
-                                    ? last[r + 1]
-                                    : Ops::ShiftOut(first[r + 1], first[r + 2]);
-                sums[t][r] = Ops::Add(Ops::Add(sums[t][r], at[r + 1]), Ops::Add(left, right));
+                const V before = t > 0 ? back[t - 1][r + 1]
+                                       : Ops::ShiftIn(back[StretchLength - 1][r + 1],
+                                                      back[StretchLength - 1][r]);
+                const V after = t < StretchLength - 1
+                                    ? back[t + 1][r + 1]
+                                    : Ops::ShiftOut(back[0][r + 1], back[0][r + 2]);
+                sums[t][r] = Ops::Add(Ops::Add(sums[t][r], at[r]), Ops::Add(before, after));
             }
-#pragma GCC unroll MostRegisters
-            for (int r = 0; r < Registers + 2; ++r) {
-                before[r] = at[r];
-                at[r] = t + 1 < StretchLength - 1 ? after[r] : last[r];
-            }
-        }
     }
 
     // The guess, then rounds until every stretch agrees with the one before.
