@@ -19,9 +19,11 @@ const char RenderUsage[] =
     "  --gif FILE     an animated GIF that plays at F frames per second\n"
     "  --png FOLDER   one palettized PNG per frame: frame-000000.png, ...\n"
     "  --raw FILE|-   packed rgb24 frames, 320x200, 192000 bytes each\n"
-    "  --module PATH  the scene module (Ostrel.Kalto.so next to this program)\n"
+    "  --module PATH  the scene module (Ostrel.Kalto.so next to this program, or\n"
+    "                 the installed one in ../lib/ostrel/)\n"
     "  --force        replace files that exist\n"
     "  --help         this text\n"
+    "  --version      the program's version\n"
     "Outputs can be combined. Exit status: 0 done, 1 failed, 2 bad command line.\n";
 
 RenderOptions ParseRenderOptions(int argc, char** argv) {
@@ -47,10 +49,12 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
             options.force = true;
         else if (option == "--help")
             options.help = true;
+        else if (option == "--version")
+            options.version = true;
         else
             line.Unknown();
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     if (options.gif.empty() && options.pngFolder.empty() && options.raw.empty())
         throw UsageError("nothing to write: give --gif, --png or --raw");
     if (options.raw == "-" && isatty(STDOUT_FILENO))

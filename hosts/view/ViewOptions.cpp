@@ -13,8 +13,10 @@ const char ViewUsage[] =
     "  --fps F        frames per second (70)\n"
     "  --frames N     quit after N frames, frame 0 being the start-up picture\n"
     "  --paused       start paused\n"
-    "  --module PATH  the scene module (Ostrel.Kalto.so next to this program)\n"
+    "  --module PATH  the scene module (Ostrel.Kalto.so next to this program, or\n"
+    "                 the installed one in ../lib/ostrel/)\n"
     "  --help         this text\n"
+    "  --version      the program's version\n"
     "\n"
     "Keys: Enter and the arrows go to the scene while held; P pauses and, while\n"
     "paused, Space steps one frame; F11 toggles full screen; F12 saves the frame\n"
@@ -42,6 +44,8 @@ ViewOptions ParseViewOptions(int argc, char** argv) {
             options.paused = true;
         } else if (option == "--help") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else {
             line.Unknown();
         }

@@ -13,6 +13,7 @@ struct ViewOptions {
     std::string module;
     bool paused = false;
     bool help = false;
+    bool version = false;
 };
 
 // Reads the options; throws UsageError on a command line that cannot run.
