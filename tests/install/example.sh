@@ -25,10 +25,12 @@ cmake)
     ;;
 pkg-config)
     export PKG_CONFIG_PATH="$tree/$libdir/pkgconfig"
+    # One command compiles and links, so the build's own flags come first:
+    # a -fsanitize=undefined after pkg-config's flags would undo them.
     # shellcheck disable=SC2046,SC2086
-    "$cxx" -std=c++17 $cxx_flags $(pkg-config --cflags ostrel) \
+    "$cxx" -std=c++17 $cxx_flags $linker_flags $(pkg-config --cflags ostrel) \
         -DOSTREL_MODULE_PATH="\"$(pkg-config --variable=module ostrel)\"" \
-        "$example/minimal_host.cpp" -o "$work/minimal-host" $linker_flags $(pkg-config --libs ostrel)
+        "$example/minimal_host.cpp" -o "$work/minimal-host" $(pkg-config --libs ostrel)
     ;;
 *) echo "usage: $0 cmake|pkg-config ..." >&2; exit 2 ;;
 esac
