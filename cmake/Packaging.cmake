@@ -46,8 +46,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_PROJECT_CONFIG_FILE ${packaging_dir}/PerGenerator.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${packaging_dir}/DebianTree.cmake)
-set(OSTREL_DEBIAN_CHANGELOG ${PROJECT_BINARY_DIR}/debian/changelog.Debian)
-set(CPACK_OSTREL_DEBIAN_CHANGELOG ${OSTREL_DEBIAN_CHANGELOG})
+# What DebianTree.cmake needs to know, handed over through CPackConfig.cmake.
+set(CPACK_OSTREL_DEBIAN_CHANGELOG ${PROJECT_BINARY_DIR}/debian/changelog.Debian)
 set(CPACK_OSTREL_DOCDIR ${OSTREL_INSTALL_DOCDIR})
 set(CPACK_OSTREL_MANDIR ${CMAKE_INSTALL_MANDIR})
 
