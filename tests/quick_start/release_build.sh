@@ -38,7 +38,7 @@ ninja -C "$build" -t targets all | sed 's/:.*//' >"$scratch/targets"
 for target in Ostrel.Kalto.so kalto-view kalto-render; do
     grep -q "^$target\$" "$scratch/targets" || fail "no target $target"
 done
-if grep -Ei '(^|/)(tests|bench|windows|fuzz)/|gtest|benchmark' "$scratch/targets" >"$scratch/extra"; then
+if grep -Ei '(^|/)(tests|bench|windows|fuzz|web|frei0r[^/]*)/|gtest|benchmark|wasm' "$scratch/targets" >"$scratch/extra"; then
     fail "it builds more than the programs:"; head "$scratch/extra" >&2
 fi
 
