@@ -9,7 +9,8 @@ set(OSTREL_FILTER_SOURCES
   effect/filter/Avx2Interior.cpp
   effect/filter/CpuFeatures.cpp
   effect/filter/SerialPass.cpp
-  effect/filter/Sse2Interior.cpp)
+  effect/filter/Sse2Interior.cpp
+  effect/filter/WasmSimdInterior.cpp)
 set(OSTREL_SCENE_SOURCES
   module/GetClass.cpp
   module/NoiseScene.cpp

@@ -25,6 +25,8 @@ std::string PathName(const testing::TestParamInfo<FilterPath>& info) {
             return "Sse2";
         case FilterPath::Avx2:
             return "Avx2";
+        case FilterPath::WasmSimd:
+            return "WasmSimd";
     }
     return "Unknown";
 }
@@ -123,7 +125,8 @@ TEST_P(FilterPathTest, AllocatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, FilterPathTest,
-                         testing::Values(FilterPath::Scalar, FilterPath::Sse2, FilterPath::Avx2),
+                         testing::Values(FilterPath::Scalar, FilterPath::Sse2, FilterPath::Avx2,
+                                         FilterPath::WasmSimd),
                          PathName);
 
 TEST(FastestFilterPathTest, IsSupportedAndPrefersWiderLanes) {

@@ -16,6 +16,12 @@ bool FilterPathSupported(FilterPath path) {
 #endif
         case FilterPath::Avx2:
             return filter::ProcessorHasAvx2();
+        case FilterPath::WasmSimd:
+#if defined(__wasm_simd128__)
+            return true;
+#else
+            return false;
+#endif
     }
     return false;
 }
@@ -23,6 +29,7 @@ bool FilterPathSupported(FilterPath path) {
 FilterPath FastestFilterPath() {
     if (FilterPathSupported(FilterPath::Avx2)) return FilterPath::Avx2;
     if (FilterPathSupported(FilterPath::Sse2)) return FilterPath::Sse2;
+    if (FilterPathSupported(FilterPath::WasmSimd)) return FilterPath::WasmSimd;
     return FilterPath::Scalar;
 }
 
@@ -36,6 +43,10 @@ void FilterPassWith(FilterPath path, uint8_t* frame) {
         case FilterPath::Sse2:
             filter::FilterHead(frame, filter::Sse2Chain);
             filter::Sse2Interior(frame);
+            break;
+        case FilterPath::WasmSimd:
+            filter::FilterHead(frame, filter::WasmSimdChain);
+            filter::WasmSimdInterior(frame);
             break;
         case FilterPath::Scalar:
             filter::FilterHead(frame, filter::SerialChain);

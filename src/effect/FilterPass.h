@@ -41,9 +41,10 @@ constexpr uint8_t AverageOfEight(int sum) { return static_cast<uint8_t>(sum / 7)
 
 // The ways a pass can be computed; every one gives the same frame.
 enum class FilterPath {
-    Scalar,  // one pixel after the other, portable
-    Sse2,    // eight 16-bit lanes, x86 with SSE2
-    Avx2,    // sixteen 16-bit lanes, x86 processors that have AVX2
+    Scalar,    // one pixel after the other, portable
+    Sse2,      // eight 16-bit lanes, x86 with SSE2
+    Avx2,      // sixteen 16-bit lanes, x86 processors that have AVX2
+    WasmSimd,  // eight 16-bit lanes, WebAssembly built with 128-bit SIMD
 };
 
 // Whether this build, on this processor, can run `path`. Scalar always can.

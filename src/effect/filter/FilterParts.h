@@ -67,6 +67,8 @@ void Sse2Interior(uint8_t* frame);
 void Avx2Interior(uint8_t* frame);
 void Sse2Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left);
 void Avx2Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left);
+void WasmSimdInterior(uint8_t* frame);
+void WasmSimdChain(uint8_t* frame, int begin, int count, const int16_t* sums, int left);
 
 // Whether this build has the AVX2 path, and the processor and the system
 // let it run.
