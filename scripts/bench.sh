@@ -2,7 +2,8 @@
 # Builds the benchmarks and runs them: the frame step through every path
 # next to the literal and the best serial pass, the fills and panning, with
 # the ratios last; then, when the Windows build is there, the Windows
-# module's step under Wine. Extra arguments go to the native benchmark
+# module's step under Wine, and the web page's two WebAssembly builds under
+# node. Extra arguments go to the native benchmark
 # program (e.g. --benchmark_filter=Step).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,4 +19,9 @@ if [ -f "$windows_bench" ]; then
   echo
   echo "32-bit Windows module, under Wine:"
   sh tests/windows/wine-run.sh "$windows_bench"
+fi
+
+if [ -f build/default/web/ostrel-simd.wasm ] && command -v node >/dev/null; then
+  echo
+  node bench/web/step-bench.mjs build/default/web
 fi
