@@ -1,7 +1,6 @@
 // The frame step through each path and its peers (the literal reference and
 // the best serial pass), the fills, and panning.
 #include <benchmark/benchmark.h>
-#include <ostrel/HostServices.h>
 
 #include <chrono>
 #include <cstring>
@@ -20,17 +19,6 @@ namespace {
 
 using namespace ostrel;
 using Frame = std::vector<uint8_t>;
-
-// The keys panning sees held: Up and Right, so both moves run.
-int heldKeys[2] = {KALTO_VK_UP, KALTO_VK_RIGHT};
-
-}  // namespace
-
-extern "C" int KaltoHostKeyDown(int virtualKey) {
-    return virtualKey == heldKeys[0] || virtualKey == heldKeys[1];
-}
-
-namespace {
 
 // The frames a step is measured on: straight after each fill, and after
 // many steps from the start-up noise.
@@ -91,7 +79,8 @@ void BM_Fill(benchmark::State& state, void (*fill)(uint8_t*, int), int number) {
 void BM_Pan(benchmark::State& state) {
     Frame frame = StartFrame(AfterNoise);
     for (auto _ : state) {
-        PanFrame(frame.data());
+        // Up and Right: both moves run.
+        PanFrame(frame.data(), VerticalMove::Up, HorizontalMove::Right);
         benchmark::DoNotOptimize(frame.data());
     }
 }

@@ -1,9 +1,15 @@
 # The scene's system-independent sources. Every build of the module (the
-# native library, the Windows DLL) and the unit tests compile exactly these;
-# a new file of the effect or the module is added here and nowhere else.
+# native library, the Windows DLL, the WebAssembly module) and the unit
+# tests compile exactly these; a new file of the effect or the module is
+# added here and nowhere else.
+#   OSTREL_EFFECT_SOURCES  src/effect: pixels and colours, calling nothing
+#   OSTREL_MODULE_SOURCES  src/module: GetClass and the scene, which asks the
+#                          platform and hands the answers to the effect
+#   OSTREL_SCENE_SOURCES   both
+#   OSTREL_FILTER_SOURCES  the filter pass alone, for the programs that test
+#                          or time just that (the fuzz target, the Windows
+#                          benchmark)
 set(OSTREL_SCENE_SOURCES_DIR "${CMAKE_CURRENT_LIST_DIR}/../src")
-# The filter pass alone, for the programs that test or time just that (the
-# fuzz target, the Windows benchmark).
 set(OSTREL_FILTER_SOURCES
   effect/FilterPass.cpp
   effect/filter/Avx2Interior.cpp
@@ -11,15 +17,18 @@ set(OSTREL_FILTER_SOURCES
   effect/filter/SerialPass.cpp
   effect/filter/Sse2Interior.cpp
   effect/filter/WasmSimdInterior.cpp)
-set(OSTREL_SCENE_SOURCES
-  module/GetClass.cpp
-  module/NoiseScene.cpp
-  module/Scene.cpp
+set(OSTREL_EFFECT_SOURCES
   effect/FillPatterns.cpp
   ${OSTREL_FILTER_SOURCES}
   effect/FrameStep.cpp
   effect/PalettePresets.cpp
   effect/Panning.cpp
   effect/SceneRand.cpp)
-list(TRANSFORM OSTREL_SCENE_SOURCES PREPEND "${OSTREL_SCENE_SOURCES_DIR}/")
-list(TRANSFORM OSTREL_FILTER_SOURCES PREPEND "${OSTREL_SCENE_SOURCES_DIR}/")
+set(OSTREL_MODULE_SOURCES
+  module/GetClass.cpp
+  module/NoiseScene.cpp
+  module/Scene.cpp)
+foreach(list IN ITEMS FILTER EFFECT MODULE)
+  list(TRANSFORM OSTREL_${list}_SOURCES PREPEND "${OSTREL_SCENE_SOURCES_DIR}/")
+endforeach()
+set(OSTREL_SCENE_SOURCES ${OSTREL_MODULE_SOURCES} ${OSTREL_EFFECT_SOURCES})

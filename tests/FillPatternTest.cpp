@@ -5,13 +5,13 @@
 
 #include "../src/effect/FillPatterns.h"
 #include "../src/effect/SceneRand.h"
+#include "support/EffectFixture.h"
 #include "support/ReferenceFill.h"
-#include "support/SceneFixture.h"
 
 namespace ostrel::test {
 namespace {
 
-using FillPatternTest = SceneFixture;
+using FillPatternTest = EffectFixture;
 
 std::vector<int> FirstPixels(const std::vector<uint8_t>& frame, int count) {
     return std::vector<int>(frame.begin(), frame.begin() + count);
@@ -39,27 +39,6 @@ TEST_F(FillPatternTest, FirstPixelsFromAFreshGenerator) {
     }
 }
 
-TEST_F(FillPatternTest, EveryFillTakesOneDrawPerPixelInRowOrder) {
-    for (int number : {0, 1, 2}) {
-        SceneRand::state = 12345;
-        std::vector<int> draws(FrameSize);
-        for (int& d : draws) d = SceneRand::Draw();
-        const uint32_t stateAfter = SceneRand::state;
-
-        SceneRand::state = 12345;
-        FillFrame(frame.data(), number);
-        EXPECT_EQ(SceneRand::state, stateAfter) << "pattern " << number;
-        for (int p = 0; p < FrameSize; ++p) {
-            const int x = p % FrameWidth, y = p / FrameWidth, d = draws[p];
-            int expected = d % 256;
-            if (number == 1)
-                expected = ((x / 8) % 2 ? 128 : 16) + ((y / 4) % 2 ? 64 + d % 32 : d % 16);
-            if (number == 2) expected = y + d % 16;
-            ASSERT_EQ(frame[p], expected) << "pattern " << number << " pixel " << p;
-        }
-    }
-}
-
 TEST_F(FillPatternTest, BlocksSwitchStripeEveryEightPixelsAndBandEveryFourRows) {
     FillFrame(frame.data(), PatternBlocks);
     auto inRange = [](int v, int low, int high) { return v >= low && v <= high; };
@@ -84,8 +63,8 @@ TEST_F(FillPatternTest, RowsStayWithinTheirRowsRange) {
 }
 
 // The fills draw sixteen numbers side by side; from any starting state they
-// must give the bytes and leave the generator exactly as one draw at a
-// time does.
+// must give the bytes and leave the generator exactly as the reference,
+// one draw per pixel in row order, does.
 TEST_F(FillPatternTest, SameAsOneDrawAtATimeFromManyStates) {
     std::vector<uint8_t> expected(FrameSize);
     uint32_t start = 0;

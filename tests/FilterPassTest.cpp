@@ -6,8 +6,8 @@
 #include "../src/effect/FillPatterns.h"
 #include "../src/effect/FilterPass.h"
 #include "../src/effect/SceneRand.h"
+#include "support/EffectFixture.h"
 #include "support/ReferenceFilter.h"
-#include "support/SceneFixture.h"
 
 namespace ostrel::test {
 namespace {
@@ -70,7 +70,7 @@ TEST(FilterPassTest, ReadsSeeThisPassesWrites) {
     EXPECT_EQ(frame[63999], 20 / 7);
 }
 
-class FilterOracleTest : public SceneFixture {
+class FilterOracleTest : public EffectFixture {
 protected:
     // Runs both passes `steps` times from `start`, comparing after each.
     void ExpectSameAsReference(Frame start, int steps, const char* what) {

@@ -1,36 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <vector>
 
 #include "../src/effect/PalettePresets.h"
-#include "../src/module/NoiseScene.h"
-#include "support/SceneFixture.h"
+#include "support/EffectFixture.h"
+#include "support/PaletteEntries.h"
 
 namespace ostrel::test {
 namespace {
 
-struct Entry {
-    int blue, green, red, reserved;
-};
-
-bool operator==(const RGBQUAD& q, const Entry& e) {
-    return q.rgbBlue == e.blue && q.rgbGreen == e.green && q.rgbRed == e.red &&
-           q.rgbReserved == e.reserved;
-}
-
-class PalettePresetTest : public SceneFixture {
+class PalettePresetTest : public EffectFixture {
 protected:
-    NoiseScene& Noise(ScenePtr& scene) { return static_cast<NoiseScene&>(*scene); }
-
     // Fills the table with a marker so untouched entries show.
     void MarkTable() { std::memset(bitmap.colours, 0xA5, sizeof bitmap.colours); }
-
-    bool TableIsMarked() {
-        for (const RGBQUAD& q : bitmap.colours)
-            if (!(q == Entry{0xA5, 0xA5, 0xA5, 0xA5})) return false;
-        return true;
-    }
 };
 
 struct SpotCase {
@@ -75,65 +57,22 @@ TEST_F(PalettePresetTest, GreenRampIsTheWholeTable) {
     for (int i = 0; i < 256; ++i) EXPECT_EQ(bitmap.colours[i], (Entry{0, i, 0, 0})) << i;
 }
 
-TEST_F(PalettePresetTest, UnknownPresetsLeaveTheTableAlone) {
-    ScenePtr scene = MakeScene();
-    scene->SetHost(&view);
-    for (int preset : {7, 8, 1000, -1, -7}) {
+TEST_F(PalettePresetTest, SystemAndUnknownNumbersAreNoComputedPreset) {
+    for (uint32_t preset : {uint32_t(System), 7u, 1000u, 0xFFFFFFFFu}) {
         MarkTable();
-        Noise(scene).ApplyPalette(preset);
-        EXPECT_TRUE(TableIsMarked()) << "preset " << preset;
+        EXPECT_FALSE(WritePalettePreset(bitmap.Table(), preset)) << preset;
+        EXPECT_TRUE(TableIsMarked(bitmap.colours)) << preset;
     }
-}
-
-TEST_F(PalettePresetTest, ApplyPaletteNeedsAHostAndABitmap) {
-    ScenePtr scene = MakeScene();
-    MarkTable();
-    Noise(scene).ApplyPalette(Gray);  // no host
-    EXPECT_TRUE(TableIsMarked());
-
-    view.bitmapInfo = nullptr;
-    scene->SetHost(&view);
-    Noise(scene).ApplyPalette(Gray);
-    EXPECT_TRUE(TableIsMarked());
-
-    view.bitmapInfo = bitmap.Info();
-    const BITMAPINFOHEADER headerBefore = bitmap.header;
-    Noise(scene).ApplyPalette(Gray);
-    EXPECT_EQ(bitmap.colours[200], (Entry{200, 200, 200, 0}));
-    EXPECT_EQ(std::memcmp(&headerBefore, &bitmap.header, sizeof headerBefore), 0);
-    EXPECT_TRUE(fake::Platform().repaints.empty()) << "ApplyPalette sends no message";
 }
 
 TEST_F(PalettePresetTest, SystemPaletteColoursGoToTheirOwnComponents) {
-    std::vector<platform::PaletteEntry> display(256);
+    KaltoPaletteEntry display[256];
     for (int i = 0; i < 256; ++i)
         display[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i ^ 0x5A), uint8_t(i & 7)};
-    fake::Platform().systemPalette = display;
-
     MarkTable();
-    ASSERT_TRUE(WritePalettePreset(bitmap.Table(), System));
+    WriteSystemPalette(bitmap.Table(), display);
     for (int i = 0; i < 256; ++i)
         EXPECT_EQ(bitmap.colours[i], (Entry{i ^ 0x5A, 255 - i, i, 0})) << i;
-}
-
-// A display without a system palette delivers nothing: the entries it left
-// alone are black, whatever the stack held before.
-TEST_F(PalettePresetTest, SystemPaletteNotDeliveredReadsBlack) {
-    for (auto delivered : {std::vector<platform::PaletteEntry>{},
-                           std::vector<platform::PaletteEntry>(10, {200, 100, 50, 1})}) {
-        fake::Platform().systemPalette = delivered;
-        MarkTable();
-        ASSERT_TRUE(WritePalettePreset(bitmap.Table(), System));
-        for (int i = 0; i < 256; ++i) {
-            const Entry expected =
-                i < int(delivered.size()) ? Entry{50, 100, 200, 0} : Entry{0, 0, 0, 0};
-            ASSERT_EQ(bitmap.colours[i], expected) << i;
-        }
-    }
-    fake::Platform().systemPalette.reset();
-    MarkTable();
-    ASSERT_TRUE(WritePalettePreset(bitmap.Table(), System));
-    EXPECT_EQ(bitmap.colours[128], (Entry{0, 0, 0, 0}));
 }
 
 }  // namespace

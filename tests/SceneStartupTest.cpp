@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
+#include "../src/effect/SceneRand.h"
 #include "support/SceneFixture.h"
 
 namespace ostrel::test {
@@ -142,6 +144,23 @@ TEST_F(SceneStartupTest, SpareDoesNothing) {
     EXPECT_EQ(frame, before);
     EXPECT_EQ(SceneRand::state, state);
     EXPECT_TRUE(fake::Platform().keyQueries.empty());
+}
+
+// The generator is module-wide: a second scene continues where the first
+// left it, so its start-up noise differs.
+TEST_F(SceneStartupTest, SecondSceneContinuesTheGenerator) {
+    std::vector<uint8_t> expected(2 * FrameSize);
+    for (auto& value : expected) value = static_cast<uint8_t>(SceneRand::Draw() % 256);
+    SceneRand::state = SceneRand::StartState;
+
+    ScenePtr first = AttachedScene();
+    std::vector<uint8_t> secondFrame(FrameSize);
+    ScenePtr second = MakeScene();
+    second->Attach(secondFrame.data());
+
+    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), expected.begin()));
+    EXPECT_TRUE(std::equal(secondFrame.begin(), secondFrame.end(), expected.begin() + FrameSize));
+    EXPECT_NE(frame, secondFrame);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "../src/effect/FillPatterns.h"
 #include "../src/effect/SceneRand.h"
 #include "support/AllocationCounter.h"
+#include "support/ReferenceFill.h"
 #include "support/ReferenceFilter.h"
 #include "support/SceneFixture.h"
 
@@ -39,7 +40,7 @@ TEST_F(StepTest, FirstEnterAfterAttachSeedsBlocks) {
     SceneRand::state = SceneRand::StartState;
     for (int i = 0; i < FrameSize; ++i) SceneRand::Draw();
     EXPECT_EQ(SceneRand::Draw(), 20467);
-    FillFrame(expected.data(), PatternBlocks);
+    ReferenceFillFrame(expected.data(), PatternBlocks);
     EXPECT_EQ(frame, expected);
 }
 
@@ -50,7 +51,7 @@ TEST_F(StepTest, WhileEnterIsHeldEveryStepRefillsWith64001Draws) {
         const uint32_t before = SceneRand::state;
         const int choice = SceneRand::Draw() % 3;
         std::vector<uint8_t> expected(FrameSize);
-        FillFrame(expected.data(), choice);
+        ReferenceFillFrame(expected.data(), choice);
         const uint32_t after = SceneRand::state;
         SceneRand::state = before;
 

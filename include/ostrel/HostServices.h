@@ -8,9 +8,31 @@
  * the host with `-rdynamic`, or `-Wl,--export-dynamic-symbol=KaltoHost*`, or
  * load a library that defines them with RTLD_GLOBAL before the module. Each
  * one is optional; without it the module sees no key down, sends no repaint
- * request and finds no system palette.
+ * request and finds no system palette (every entry black).
  *
- * They are called on the host's own thread, from within a scene operation.
+ * They are called on the host's own thread, from within a scene operation:
+ * KaltoHostKeyDown from Step (Enter) and from Pan and PanPoll (the arrows),
+ * KaltoHostRepaint from Attach, KaltoHostSystemPalette only when a scene
+ * writes its System palette.
+ *
+ * A Linux host, in short (link with -rdynamic and -ldl):
+ *
+ *     #include <ostrel/HostServices.h>
+ *     #include <ostrel/Scene.h>
+ *     #include <dlfcn.h>
+ *
+ *     extern "C" int KaltoHostKeyDown(int virtualKey) {
+ *         return virtualKey == KALTO_VK_RETURN && enterHeld;
+ *     }
+ *     extern "C" void KaltoHostRepaint(void* window) { ... show the new colours ... }
+ *
+ *     void* module = dlopen("./Ostrel.Kalto.so", RTLD_NOW);
+ *     auto getClass = (ostrel::Scene* (*)())dlsym(module, "GetClass");
+ *     ostrel::Scene* scene = getClass();       // null: no scene
+ *     scene->SetHost(&view);                   // window, bitmapInfo
+ *     scene->Attach(frame);                    // ostrel::FrameSize bytes
+ *     for (;;) { scene->Step(); scene->PanPoll(); ... show frame ... }
+ *     delete scene;
  */
 #ifndef OSTREL_HOST_SERVICES_H
 #define OSTREL_HOST_SERVICES_H
@@ -19,7 +41,12 @@
 extern "C" {
 #endif
 
-/* The Windows virtual-key codes the module asks about. */
+/* The version of these services: raised when a service is added or one
+ * changes what it means. */
+#define KALTO_HOST_SERVICES_VERSION 1
+
+/* The Windows virtual-key codes the module asks about: their one
+ * definition, for the module, the hosts and the tests. */
 #define KALTO_VK_RETURN 0x0D
 #define KALTO_VK_LEFT 0x25
 #define KALTO_VK_UP 0x26

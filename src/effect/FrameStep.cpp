@@ -1,14 +1,13 @@
 #include "FrameStep.h"
 
-#include "../platform/Platform.h"
 #include "FillPatterns.h"
 #include "FilterPass.h"
 #include "SceneRand.h"
 
 namespace ostrel {
 
-void StepFrame(uint8_t* frame) {
-    if (platform::IsKeyDown(platform::KeyReturn)) {
+void StepFrame(uint8_t* frame, bool enterDown) {
+    if (enterDown) {
         FillFrame(frame, SceneRand::Draw() % 3);
         return;
     }

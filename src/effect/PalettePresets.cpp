@@ -1,7 +1,5 @@
 #include "PalettePresets.h"
 
-#include "../platform/Platform.h"
-
 namespace ostrel {
 namespace {
 
@@ -27,22 +25,19 @@ void WriteQuadRamps(RGBQUAD* table) {
     }
 }
 
-// The display's colours go to their own components, so they appear as the
-// display has them. The local table starts zeroed: a display without a
-// system palette delivers nothing, and then every entry reads black.
-void WriteSystemPalette(RGBQUAD* table) {
-    platform::PaletteEntry entries[platform::SystemPaletteSize] = {};
-    platform::ReadSystemPalette(entries);
-    for (int i = 0; i < ColourTableSize; ++i)
-        table[i] = Colour(entries[i].red, entries[i].green, entries[i].blue);
-}
-
 template <typename EntryRule>
 void WriteEach(RGBQUAD* table, EntryRule rule) {
     for (int i = 0; i < ColourTableSize; ++i) table[i] = rule(i);
 }
 
 }  // namespace
+
+// The display's colours go to their own components, so they appear as the
+// display has them.
+void WriteSystemPalette(RGBQUAD* table, const KaltoPaletteEntry* display) {
+    for (int i = 0; i < ColourTableSize; ++i)
+        table[i] = Colour(display[i].red, display[i].green, display[i].blue);
+}
 
 bool WritePalettePreset(RGBQUAD* table, uint32_t preset) {
     switch (preset) {
@@ -63,9 +58,6 @@ bool WritePalettePreset(RGBQUAD* table, uint32_t preset) {
             return true;
         case BlueToRed:
             WriteEach(table, [](int i) { return Colour(i, 0, 255 - i); });
-            return true;
-        case System:
-            WriteSystemPalette(table);
             return true;
         default:
             return false;

@@ -1,6 +1,7 @@
 // The seven colour tables a scene can write into the host's BITMAPINFO.
 #pragma once
 
+#include <ostrel/HostServices.h>
 #include <ostrel/WindowsTypes.h>
 #include <stdint.h>
 
@@ -19,8 +20,14 @@ enum PalettePreset : uint32_t {
 constexpr uint32_t PalettePresetCount = 7;
 constexpr int ColourTableSize = 256;
 
-// Writes all 256 entries of `table` with `preset` and returns true; returns
-// false and writes nothing when the preset is unknown.
+// Writes all 256 entries of `table` with one of the computed presets,
+// QuadRamps to BlueToRed, and returns true. Returns false and writes nothing
+// for any other number, System included: its colours come from the display,
+// which the scene reads and hands to WriteSystemPalette.
 bool WritePalettePreset(RGBQUAD* table, uint32_t preset);
+
+// The System preset: entry i of `table` takes the red, green and blue of
+// the display's entry i (ColourTableSize of them), with rgbReserved 0.
+void WriteSystemPalette(RGBQUAD* table, const KaltoPaletteEntry* display);
 
 }  // namespace ostrel

@@ -2,8 +2,6 @@
 
 #include <ostrel/Scene.h>
 
-#include "../platform/Platform.h"
-
 namespace ostrel {
 namespace {
 
@@ -47,15 +45,15 @@ void MoveColumnsLeft(uint8_t* frame) {
 
 }  // namespace
 
-void PanFrame(uint8_t* frame) {
-    if (platform::IsKeyDown(platform::KeyUp))
+void PanFrame(uint8_t* frame, VerticalMove vertical, HorizontalMove horizontal) {
+    if (vertical == VerticalMove::Up)
         MoveRowsUp(frame);
-    else if (platform::IsKeyDown(platform::KeyDown))
+    else if (vertical == VerticalMove::Down)
         MoveRowsDown(frame);
 
-    if (platform::IsKeyDown(platform::KeyRight))
+    if (horizontal == HorizontalMove::Right)
         MoveColumnsRight(frame);
-    else if (platform::IsKeyDown(platform::KeyLeft))
+    else if (horizontal == HorizontalMove::Left)
         MoveColumnsLeft(frame);
 }
 

@@ -12,16 +12,38 @@ void* NoiseScene::operator new(size_t size) noexcept { return platform::Allocate
 
 void NoiseScene::operator delete(void* block) noexcept { platform::FreeBytes(block); }
 
-// Step, Pan and PanPoll on a scene without a frame do nothing rather than
-// write through a null pointer.
+namespace {
+
+using platform::IsKeyDown;
+
+// Each pair's second key is asked only when the first is up: Up wins over
+// Down, Right over Left.
+VerticalMove HeldVerticalMove() {
+    if (IsKeyDown(platform::KeyUp)) return VerticalMove::Up;
+    if (IsKeyDown(platform::KeyDown)) return VerticalMove::Down;
+    return VerticalMove::None;
+}
+
+HorizontalMove HeldHorizontalMove() {
+    if (IsKeyDown(platform::KeyRight)) return HorizontalMove::Right;
+    if (IsKeyDown(platform::KeyLeft)) return HorizontalMove::Left;
+    return HorizontalMove::None;
+}
+
+}  // namespace
+
+// Step, Pan and PanPoll on a scene without a frame do nothing (and ask no
+// key) rather than write through a null pointer.
 void NoiseScene::Step() {
-    if (frame) StepFrame(frame);
+    if (frame) StepFrame(frame, IsKeyDown(platform::KeyReturn));
 }
 
 void NoiseScene::Pan(int32_t, int32_t) { PanPoll(); }
 
 void NoiseScene::PanPoll() {
-    if (frame) PanFrame(frame);
+    if (!frame) return;
+    const VerticalMove vertical = HeldVerticalMove();
+    PanFrame(frame, vertical, HeldHorizontalMove());
 }
 
 // The repaint request goes out before the fill, so the host shows the new
@@ -44,9 +66,18 @@ void NoiseScene::FillPattern(int number) {
 }
 
 // The preset is taken as unsigned, so negative numbers are unknown presets.
+// Only the System preset asks the display; the table it reads into starts
+// black, so a display without a system palette gives black entries.
 void NoiseScene::ApplyPalette(int preset) {
     if (!host || !host->bitmapInfo) return;
-    WritePalettePreset(host->bitmapInfo->bmiColors, static_cast<uint32_t>(preset));
+    RGBQUAD* table = host->bitmapInfo->bmiColors;
+    if (static_cast<uint32_t>(preset) != System) {
+        WritePalettePreset(table, static_cast<uint32_t>(preset));
+        return;
+    }
+    platform::PaletteEntry display[platform::SystemPaletteSize] = {};
+    platform::ReadSystemPalette(display);
+    WriteSystemPalette(table, display);
 }
 
 }  // namespace ostrel

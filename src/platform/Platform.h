@@ -1,9 +1,21 @@
-// Everything the module needs from the system it runs on. Only the files
-// in this folder call operating-system services; one implementation per
-// system (Windows, or a host that provides them elsewhere), and tests link
-// a fake in their place.
+// Everything the module needs from the system it runs on, and the only
+// door to it: nothing outside src/platform/ calls an operating-system
+// service. The scene (src/module/) asks these questions and hands the
+// answers to the effect (src/effect/), which computes pixels and colours and
+// calls nothing.
+//
+// One folder per platform implements all of it:
+//   windows/  the 32-bit Windows DLL: USER32, GDI32 and KERNEL32
+//   host/     elsewhere: the services the loading process exports
+//             (include/ostrel/HostServices.h), the C heap
+//   web/      the WebAssembly module of the web page: keys set by the page,
+//             a fixed arena
+// Tests link a fake in their place (tests/support/FakePlatform.cpp). A new
+// platform is a new folder with these five functions and a build that
+// compiles it with the scene's sources (cmake/SceneSources.cmake).
 #pragma once
 
+#include <ostrel/HostServices.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -11,20 +23,15 @@ namespace ostrel::platform {
 
 // Windows virtual-key codes, the same on every system.
 enum VirtualKey : int {
-    KeyReturn = 0x0D,
-    KeyLeft = 0x25,
-    KeyUp = 0x26,
-    KeyRight = 0x27,
-    KeyDown = 0x28,
+    KeyReturn = KALTO_VK_RETURN,
+    KeyLeft = KALTO_VK_LEFT,
+    KeyUp = KALTO_VK_UP,
+    KeyRight = KALTO_VK_RIGHT,
+    KeyDown = KALTO_VK_DOWN,
 };
 
-// Laid out as Windows' PALETTEENTRY.
-struct PaletteEntry {
-    uint8_t red;
-    uint8_t green;
-    uint8_t blue;
-    uint8_t flags;
-};
+// One entry of the display's palette, laid out as Windows' PALETTEENTRY.
+using PaletteEntry = KaltoPaletteEntry;
 
 constexpr int SystemPaletteSize = 256;
 

@@ -1,17 +1,13 @@
-// A host's side of a scene for the unit tests: frame, colour table and
+// A host's side of a scene for the module's tests: frame, colour table and
 // HostView, with the fake platform reset and SceneRand back at the state a
 // freshly loaded module has.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <ostrel/Scene.h>
 
-#include <array>
-#include <cstdint>
 #include <memory>
-#include <vector>
 
-#include "../../src/effect/SceneRand.h"
+#include "EffectFixture.h"
 #include "FakePlatform.h"
 
 namespace ostrel::test {
@@ -21,20 +17,11 @@ struct SceneDeleter {
 };
 using ScenePtr = std::unique_ptr<Scene, SceneDeleter>;
 
-// BITMAPINFO with room for the whole colour table.
-struct HostBitmap {
-    BITMAPINFOHEADER header{};
-    RGBQUAD colours[256]{};
-
-    BITMAPINFO* Info() { return reinterpret_cast<BITMAPINFO*>(this); }
-    RGBQUAD* Table() { return Info()->bmiColors; }
-};
-
-class SceneFixture : public ::testing::Test {
+class SceneFixture : public EffectFixture {
 protected:
     void SetUp() override {
+        EffectFixture::SetUp();
         fake::ResetPlatform();
-        SceneRand::state = SceneRand::StartState;
         view.window = &window;
         view.bitmapInfo = bitmap.Info();
         fake::Platform().watchedFrame = frame.data();
@@ -54,9 +41,7 @@ protected:
     void Hold(std::initializer_list<int> keys) { fake::Platform().heldKeys = keys; }
 
     int window = 0;  // its address stands for the host window
-    HostBitmap bitmap;
     HostView view{};
-    std::vector<uint8_t> frame = std::vector<uint8_t>(FrameSize, 0);
 };
 
 }  // namespace ostrel::test

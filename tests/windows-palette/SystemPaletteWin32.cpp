@@ -1,8 +1,8 @@
-// The System palette preset in the 32-bit Windows build (compiled as the
-// DLL is), against the display's palette read here on its own: entry i of
-// the colour table must hold the display's entry i in its own components,
-// with rgbReserved 0, and black where the display wrote nothing.
-// Run under Wine with one argument that says what the display is:
+// The System palette preset in the 32-bit Windows build (the platform layer
+// and the effect compiled as the DLL is), against the display's palette read here on its own: entry
+// i of the colour table must hold the display's entry i in its own components, with rgbReserved 0,
+// and black where the display wrote nothing. Run under Wine with one argument that says what the
+// display is:
 //   palette      8 bits a pixel: all 256 entries delivered, a colour cube
 //   no-palette   true colour: none reported, yet the static colours written
 // Exits 0 when the table is right; 1, with the reason on the console, at a
@@ -11,6 +11,7 @@
 
 #include "../../bench/windows/Win32Console.h"
 #include "../../src/effect/PalettePresets.h"
+#include "../../src/platform/Platform.h"
 
 // GDI32's PALETTEENTRY, declared here apart from the platform layer's
 // record, so that a wrong layout there shows as wrong colours.
@@ -137,10 +138,11 @@ int Run() {
     // Marked, so that an entry the preset leaves alone shows.
     RGBQUAD table[ColourTableSize];
     for (RGBQUAD& q : table) q = {0xA5, 0xA5, 0xA5, 0xA5};
-    if (!WritePalettePreset(table, System)) {
-        Fail("the System preset was refused");
-        return 1;
-    }
+    // What the scene does for the System preset: the platform layer reads
+    // the display into a black table, the effect writes it.
+    platform::PaletteEntry entries[platform::SystemPaletteSize] = {};
+    platform::ReadSystemPalette(entries);
+    WriteSystemPalette(table, entries);
     DisplayEntry display[ColourTableSize];
     unsigned delivered = 0;
     if (!ReadDisplay(display, delivered)) {

@@ -1,11 +1,13 @@
 #include "SceneScript.h"
 
+#include <ostrel/HostServices.h>
 #include <stdlib.h>
 #include <string.h>
 
 #define FRAME_SIZE (320 * 200)
 
-const int ScriptKeyCodes[5] = {0x0D, 0x26, 0x28, 0x25, 0x27};
+const int ScriptKeyCodes[5] = {KALTO_VK_RETURN, KALTO_VK_UP, KALTO_VK_DOWN, KALTO_VK_LEFT,
+                               KALTO_VK_RIGHT};
 
 static const char* const keyNames[5] = {"return", "up", "down", "left", "right"};
 

@@ -1,6 +1,16 @@
-// The platform in a browser: keys come from the page, a repaint request is
-// counted, there is no system palette, and memory comes from a fixed arena
-// in the module's own data (the module imports nothing).
+// The web platform: the WebAssembly module a web page loads.
+//
+// What it is: the page holds the keyboard and tells the module which keys
+// are down before each step (SetHeldKeys, from the page's entry). A repaint
+// request is only counted: the page draws every frame anyway. Memory comes
+// from a fixed arena in the module's own data.
+//
+// Limits: a browser shows true colour, so there is no system palette (the
+// System preset is black). The arena holds 4 KB, room for far more scenes
+// than a page makes; beyond that GetClass returns null.
+//
+// Depends on: nothing. The module is built freestanding and imports
+// nothing from the page.
 #include "WebPlatform.h"
 
 #include "../Platform.h"
@@ -12,7 +22,6 @@ namespace {
 uint32_t heldKeys = 0;
 uint32_t repaints = 0;
 
-// Room for far more scenes than a page makes.
 alignas(FixedArena::Alignment) uint8_t arenaStorage[4096];
 FixedArena arena(arenaStorage, sizeof arenaStorage);
 
@@ -42,7 +51,6 @@ bool IsKeyDown(VirtualKey key) { return (heldKeys & KeyBit(key)) != 0; }
 
 void RequestRepaint(void*) { ++repaints; }
 
-// A browser shows true colour: there is no system palette to read.
 void ReadSystemPalette(PaletteEntry (&)[SystemPaletteSize]) {}
 
 void* AllocateBytes(size_t size) { return arena.Allocate(size); }

@@ -1,7 +1,19 @@
-// The module's services on 32-bit Windows: the keyboard and the host window
-// through USER32, the display's palette through GDI32, memory from the
-// process heap through KERNEL32. Nothing else is imported, so the DLL loads
-// with no C or C++ run-time installed.
+// The Windows platform: the 32-bit DLL Ostrel.Kalto, inside the host's
+// process and on its thread.
+//
+// What it is: the keyboard and the host window through USER32, the
+// display's palette through GDI32, memory from the process heap through
+// KERNEL32. Nothing else is imported, so the DLL loads with no C or C++
+// run-time installed (Runtime.cpp supplies the pieces a compiler expects).
+//
+// Limits: GetAsyncKeyState reports the whole desktop's keyboard, so a key
+// held while another window has the focus counts too. A true-colour display
+// has no system palette: GetSystemPaletteEntries then delivers only the
+// static colours, or nothing. The repaint request runs the host's window
+// procedure before it returns, so it must come from the host's own thread.
+//
+// Depends on: KERNEL32, USER32 and GDI32 (the .def files beside this one
+// name every function), declared by hand in Win32Api.h; no system headers.
 #include "../Platform.h"
 #include "Win32Api.h"
 
