@@ -3,7 +3,7 @@
 # next to the literal and the best serial pass, the fills and panning, with
 # the ratios last; then, when the Windows build is there, the Windows
 # module's step under Wine, and the web page's two WebAssembly builds under
-# node. Extra arguments go to the native benchmark
+# node and in Chromium. Extra arguments go to the native benchmark
 # program (e.g. --benchmark_filter=Step).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,5 +23,11 @@ fi
 
 if [ -f build/default/web/ostrel-simd.wasm ] && command -v node >/dev/null; then
   echo
-  node bench/web/step-bench.mjs build/default/web
+  # In Chromium too once the web tests have installed puppeteer-core.
+  node_modules=build/default/tests/web/node/node_modules
+  if [ -d "$node_modules/puppeteer-core" ]; then
+    node bench/web/step-bench.mjs build/default/web "$node_modules"
+  else
+    node bench/web/step-bench.mjs build/default/web
+  fi
 fi

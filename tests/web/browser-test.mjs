@@ -49,7 +49,7 @@ before(async () => {
   browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--window-size=800,600'],
+    args: ['--no-sandbox', '--disable-dev-shm-usage', '--window-size=800,600'],
   });
 });
 
@@ -264,6 +264,28 @@ if (group === 'input') {
       assert.ok(Math.abs(later - 70) <= 1, `${hertz} Hz after the stall: ${later} steps in a second`);
       await page.close();
     }
+  });
+
+  // A hidden page gets no animation frames; when it shows again, the time
+  // it was away is not made up, and keys held when it went are released.
+  test('a page hidden for a while goes on where it was, with no key held', async () => {
+    const page = await livePage();
+    await advance(page, 10);
+    await page.keyboard.down('Enter');
+    const setVisibility = (state) => page.evaluate((visibility) => {
+      Object.defineProperty(document, 'visibilityState', { value: visibility, configurable: true });
+      Object.defineProperty(document, 'hidden', { value: visibility === 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+    await setVisibility('hidden');
+    await page.evaluate(() => window.testClock.frameAt(window.testClock.now + 5000));
+    await setVisibility('visible');
+    await page.evaluate(() => window.testClock.frameAt(window.testClock.now + 1000 / 60));
+    assert.equal(await frameOf(page), 10, 'steps made up after the page was hidden');
+    await advance(page, 5);
+    const reference = await referenceFrames([15]);
+    assertSamePicture(await canvasPixels(page), reference.get(15), 'Enter released when hidden');
+    await page.close();
   });
 }
 
