@@ -383,7 +383,12 @@
       scene = new PageScene(loaded.exports);
       simd = loaded.simd;
     } catch (error) {
-      showMessage(`The scene could not be loaded: ${error.message}`);
+      // Browsers fetch nothing for a page opened from disk.
+      const hint = window.location.protocol === 'file:' && !window.OstrelModules
+        ? '\nOpened from disk, this page cannot load its modules: open ostrel.html instead,'
+          + ' or serve this folder (scripts/run.sh --web).'
+        : '';
+      showMessage(`The scene could not be loaded: ${error.message}${hint}`);
       return;
     }
     document.body.dataset.module = simd ? 'simd' : 'plain';

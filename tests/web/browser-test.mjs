@@ -325,6 +325,15 @@ if (group === 'query') {
     await page.close();
   });
 
+  test('index.html opened from disk says to open ostrel.html instead', async () => {
+    const page = await openPage(pathToFileURL(path.join(webDir, 'index.html')).href);
+    const shown = await page.evaluate(() => [document.body.dataset.state,
+      document.getElementById('message').textContent]);
+    assert.equal(shown[0], 'error');
+    assert.match(shown[1], /open ostrel\.html instead/);
+    await page.close();
+  });
+
   test('the key script message underlines the bad token', async () => {
     const page = await openPage(`${origin}/index.html?keys=${encodeURIComponent('enter@4,jump@5')}`);
     const message = await page.evaluate(() => document.getElementById('message').textContent);
