@@ -3,9 +3,11 @@
 // GROUP is one of:
 //   pixels  the canvas against kalto-render's frames, both builds, and the
 //           self-contained page opened from disk
-//   input   keys through the browser's input events, pause and single
-//           steps, keys released on blur; pacing by a controlled clock
+//   input   keys and a tap through the browser's input events, pause and
+//           single steps, keys released on blur and when hidden; pacing by
+//           a controlled clock
 //   query   bad query values give a message instead of a picture; &bare
+//           and the scale of the picture
 // One browser serves every case of a group; the page is served from
 // WEB_DIR by a small server on 127.0.0.1.
 import assert from 'node:assert/strict';
@@ -108,9 +110,9 @@ function assertSamePicture(actual, expected, what) {
   assert.fail(`${what}: first difference at pixel ${pixel} (x ${pixel % Width}, y ${Math.floor(pixel / Width)})`);
 }
 
-async function openPage(url, { fakeClock = false } = {}) {
+async function openPage(url, { fakeClock = false, hasTouch = false } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 800, height: 600 });
+  await page.setViewport({ width: 800, height: 600, hasTouch });
   if (fakeClock) await page.evaluateOnNewDocument(installFakeClock);
   await page.goto(url);
   await page.waitForFunction(() => document.body.dataset.state !== undefined, { timeout: 60000 });
@@ -196,8 +198,8 @@ if (group === 'input') {
     for (let i = 0; i < count; ++i) window.testClock.frameAt(window.testClock.now + interval);
   }, steps, StepMilliseconds * (1 + 1e-9));
 
-  async function livePage() {
-    const page = await openPage(`${origin}/index.html`, { fakeClock: true });
+  async function livePage({ hasTouch = false } = {}) {
+    const page = await openPage(`${origin}/index.html`, { fakeClock: true, hasTouch });
     assert.equal((await waitUntilShown(page)).state, 'running');
     await page.evaluate(() => window.testClock.frameAt(1000));  // the count begins
     return page;
@@ -264,6 +266,16 @@ if (group === 'input') {
       assert.ok(Math.abs(later - 70) <= 1, `${hertz} Hz after the stall: ${later} steps in a second`);
       await page.close();
     }
+  });
+
+  test('a tap on a touch screen re-seeds once', async () => {
+    const page = await livePage({ hasTouch: true });
+    await advance(page, 4);
+    await page.touchscreen.tap(400, 300);
+    await advance(page, 6);  // frame 5 re-seeded, then filtered on
+    const reference = await referenceFrames([10], 'enter@5');
+    assertSamePicture(await canvasPixels(page), reference.get(10), 'after the tap');
+    await page.close();
   });
 
   // A hidden page gets no animation frames; when it shows again, the time
