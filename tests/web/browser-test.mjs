@@ -337,6 +337,16 @@ if (group === 'query') {
     await page.close();
   });
 
+  test('a browser that refuses the SIMD module gets the plain one', async () => {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      WebAssembly.validate = () => false;
+    });
+    await page.goto(`${origin}/index.html?frame=1&bare`);
+    assert.deepEqual(await waitUntilShown(page), { state: 'ready', module: 'plain', frame: '1' });
+    await page.close();
+  });
+
   test('index.html opened from disk says to open ostrel.html instead', async () => {
     const page = await openPage(pathToFileURL(path.join(webDir, 'index.html')).href);
     const shown = await page.evaluate(() => [document.body.dataset.state,
