@@ -1,6 +1,6 @@
 # Reads the project's version from include/ostrel/Version.h, its one
 # definition, into OSTREL_VERSION (e.g. 1.1.0). Included before project()
-# by the root build and by the Windows sub-builds.
+# by the root build and by the Windows DLL's sub-build (cmake/windows-msvc).
 file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../include/ostrel/Version.h" _ostrel_version_line
      REGEX "^#define OSTREL_VERSION_STRING \"[0-9.]+\"$")
 string(REGEX REPLACE ".*\"([0-9.]+)\".*" "\\1" OSTREL_VERSION "${_ostrel_version_line}")

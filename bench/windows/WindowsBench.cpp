@@ -10,7 +10,7 @@
 #include "../../src/effect/FillPatterns.h"
 #include "../../src/effect/FilterPass.h"
 
-#include "Win32Console.h"
+#include "../../tests/support/windows/Win32Console.h"
 
 OSTREL_CONSOLE_WINAPI int __stdcall QueryPerformanceCounter(int64_t* count);
 OSTREL_CONSOLE_WINAPI int __stdcall QueryPerformanceFrequency(int64_t* frequency);

@@ -6,11 +6,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "../../bench/windows/Win32Console.h"
 #include "../../src/effect/FillPatterns.h"
 #include "../../src/effect/FilterPass.h"
 #include "../../src/effect/SceneRand.h"
 #include "../support/ReferenceFilter.h"
+#include "../support/windows/Win32Console.h"
 
 namespace {
 

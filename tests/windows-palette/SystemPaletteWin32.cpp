@@ -9,9 +9,9 @@
 // wrong entry or a display other than the argument says; 2 on a bad argument.
 #include <stdint.h>
 
-#include "../../bench/windows/Win32Console.h"
 #include "../../src/effect/PalettePresets.h"
 #include "../../src/platform/Platform.h"
+#include "../support/windows/Win32Console.h"
 
 // GDI32's PALETTEENTRY, declared here apart from the platform layer's
 // record, so that a wrong layout there shows as wrong colours.
