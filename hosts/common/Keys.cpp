@@ -21,4 +21,29 @@ KeySet KeyForVirtualKey(int virtualKey) {
     }
 }
 
+const char KeyNameList[] = "enter, up, down, left, right";
+
+KeyNames ReadKeyNames(const std::string& text, size_t from, size_t to) {
+    static const struct {
+        const char* name;
+        Key key;
+    } names[] = {{"enter", KeyEnter},
+                 {"up", KeyUp},
+                 {"down", KeyDown},
+                 {"left", KeyLeft},
+                 {"right", KeyRight}};
+    KeyNames read{0, 0, 0};
+    for (size_t name = from; name <= to;) {
+        size_t plus = text.find('+', name);
+        if (plus == std::string::npos || plus > to) plus = to;
+        KeySet key = 0;
+        for (const auto& entry : names)
+            if (text.compare(name, plus - name, entry.name) == 0) key = entry.key;
+        if (key == 0) return {0, name, plus - name};
+        read.keys |= key;
+        name = plus + 1;
+    }
+    return read;
+}
+
 }  // namespace kalto

@@ -17,20 +17,6 @@ constexpr long LastFrame = 999999999;
                      std::string(length == 0 ? 1 : length, '^'));
 }
 
-KeySet KeyNamed(const std::string& name) {
-    static const struct {
-        const char* name;
-        Key key;
-    } names[] = {{"enter", KeyEnter},
-                 {"up", KeyUp},
-                 {"down", KeyDown},
-                 {"left", KeyLeft},
-                 {"right", KeyRight}};
-    for (const auto& entry : names)
-        if (name == entry.name) return entry.key;
-    return 0;
-}
-
 // A frame number written in text[from, to).
 long FrameNumberAt(const std::string& text, size_t from, size_t to) {
     if (from == to || to - from > 9) return -1;
@@ -52,18 +38,12 @@ KeyScript KeyScript::Parse(const std::string& text) {
         if (at == std::string::npos || at >= end)
             Refuse(text, start, end - start, "expected keys@frames, e.g. enter@40-45");
 
-        Entry entry{0, 0, 0};
-        for (size_t name = start; name <= at;) {
-            size_t plus = text.find('+', name);
-            if (plus == std::string::npos || plus > at) plus = at;
-            const KeySet key = KeyNamed(text.substr(name, plus - name));
-            if (key == 0)
-                Refuse(text, name, plus - name,
-                       "unknown key \"" + text.substr(name, plus - name) +
-                           "\" (keys: enter, up, down, left, right)");
-            entry.keys |= key;
-            name = plus + 1;
-        }
+        const KeyNames names = ReadKeyNames(text, start, at);
+        if (names.keys == 0)
+            Refuse(text, names.unknownAt, names.unknownLength,
+                   "unknown key \"" + text.substr(names.unknownAt, names.unknownLength) +
+                       "\" (keys: " + KeyNameList + ")");
+        Entry entry{names.keys, 0, 0};
 
         const size_t dash = text.find('-', at);
         const size_t firstEnd = dash != std::string::npos && dash < end ? dash : end;

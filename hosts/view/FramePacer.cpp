@@ -1,5 +1,6 @@
 #include "FramePacer.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace kalto {
@@ -8,11 +9,18 @@ FramePacer::FramePacer(long fps)
     : period_(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / fps),
       due_(Clock::now()) {}
 
-void FramePacer::WaitForNextFrame() {
+bool FramePacer::WaitForNextFrame(bool (*stop)()) {
+    // Short enough for a signal to end the program well within 100 ms.
+    constexpr std::chrono::milliseconds slice(5);
     due_ += period_;
     const Clock::time_point now = Clock::now();
     if (now > due_ + period_) due_ = now;
-    std::this_thread::sleep_until(due_);
+    while (!stop()) {
+        const Clock::time_point next = std::min(due_, Clock::now() + slice);
+        std::this_thread::sleep_until(next);
+        if (next == due_) return !stop();
+    }
+    return false;
 }
 
 bool FrameRateMeter::Count(double& fps) {

@@ -12,8 +12,9 @@ public:
 
     // Sleeps until the next frame is due. After a stall of more than a frame
     // (a dragged window, a suspended process) it counts on from now rather
-    // than rushing through the missed frames.
-    void WaitForNextFrame();
+    // than rushing through the missed frames. It wakes every few
+    // milliseconds to ask `stop`, and returns false as soon as that is true.
+    bool WaitForNextFrame(bool (*stop)());
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -1,5 +1,8 @@
 #include "ViewOptions.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "CommandLine.h"
 
 namespace kalto {
@@ -15,6 +18,15 @@ const char ViewUsage[] =
     "  --paused       start paused\n"
     "  --module PATH  the scene module (Ostrel.Kalto.so next to this program)\n"
     "  --help         this text\n"
+    "\n"
+    "Unattended, as a screensaver:\n"
+    "  --window-id ID draw into the X window ID (decimal, or hex after 0x)\n"
+    "  --root         draw into the window $XSCREENSAVER_WINDOW, else the root\n"
+    "                 window (--window-id wins when both are given)\n"
+    "  --reseed S     hold Enter for one frame every S seconds (S x fps frames)\n"
+    "  --pan DIRS     hold these arrows on every frame, e.g. up+right\n"
+    "In another program's window the viewer takes no input; after --frames N\n"
+    "it keeps showing the last frame until the window goes or a signal comes.\n"
     "\n"
     "Keys: Enter and the arrows go to the scene while held; P pauses and, while\n"
     "paused, Space steps one frame; F11 toggles full screen; F12 saves the frame\n"
@@ -42,11 +54,41 @@ ViewOptions ParseViewOptions(int argc, char** argv) {
             options.paused = true;
         } else if (option == "--help") {
             options.help = true;
+        } else if (option == "--window-id") {
+            const std::string id = line.Value();
+            options.windowId = ParseWindowId(id);
+            if (options.windowId == 0)
+                throw UsageError("--window-id takes an X window id (0x1e00007, 31457287), not \"" +
+                                 id + "\"");
+        } else if (option == "--root") {
+            options.root = true;
+        } else if (option == "--reseed") {
+            options.reseedSeconds = line.Number(0, 86400);
+        } else if (option == "--pan") {
+            const std::string directions = line.Value();
+            const KeyNames names = ReadKeyNames(directions, 0, directions.size());
+            if (names.keys == 0 || (names.keys & KeyEnter) != 0)
+                throw UsageError("--pan takes arrows joined by + (up+right), not \"" + directions +
+                                 "\"");
+            options.pan = names.keys;
         } else {
             line.Unknown();
         }
     }
     return options;
+}
+
+unsigned long ParseWindowId(const std::string& text) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    // strtoul alone would take signs, spaces and octal.
+    if (digits.empty() || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
+                              std::string::npos)
+        return 0;
+    errno = 0;
+    const unsigned long id = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
+    // X resource ids have 29 bits.
+    return errno == 0 && id <= 0x1fffffff ? id : 0;
 }
 
 }  // namespace kalto

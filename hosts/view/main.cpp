@@ -1,7 +1,10 @@
 // kalto-view: shows the scene in an SDL window, scaled by whole numbers.
 //
 // SDL has no palette textures, so every shown frame is expanded through the
-// colour table into an rgb24 streaming texture.
+// colour table into an rgb24 streaming texture. With --window-id or --root
+// it draws into another program's window instead (ForeignWindow.h), with
+// SDL's software renderer, the one that needs nothing of a window SDL did
+// not make.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -12,6 +15,8 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "EndingSignal.h"
+#include "ForeignWindow.h"
 #include "FramePacer.h"
 #include "FramePixels.h"
 #include "Letterbox.h"
@@ -57,15 +62,19 @@ KeySet SceneKeyFor(SDL_Scancode code) {
     }
 }
 
+bool Ending() { return EndingSignal() != 0; }
+
 class Viewer {
 public:
+    // `foreign` is the window when it is another program's, null otherwise.
     Viewer(const ViewOptions& options, SceneHost& host, SDL_Window* window, SDL_Renderer* renderer,
-           SDL_Texture* texture)
+           SDL_Texture* texture, ForeignWindow* foreign)
         : options_(options),
           host_(host),
           window_(window),
           renderer_(renderer),
           texture_(texture),
+          foreign_(foreign),
           paused_(options.paused) {
         // The scene's repaint request comes while it starts up.
         host_.SetRepaintHandler([this] { Present(); });
@@ -78,12 +87,16 @@ public:
         FramePacer pacer(options_.fps);
         FrameRateMeter meter;
         UpdateTitle();
-        while (options_.frames == 0 || shown < options_.frames) {
-            pacer.WaitForNextFrame();
+        while (true) {
+            const bool stepping = options_.frames == 0 || shown < options_.frames;
+            // Another program's window is its owner's to end: after the last
+            // frame the picture stays, redrawn as the window changes.
+            if (!stepping && foreign_ == nullptr) return;
+            if (!pacer.WaitForNextFrame(Ending)) return;
             SDL_Event event;
             while (SDL_PollEvent(&event)) Handle(event);
-            if (quit_) return;
-            if (!paused_ || stepOnce_) {
+            if (quit_ || Ending() || (foreign_ != nullptr && foreign_->Gone())) return;
+            if (stepping && (!paused_ || stepOnce_)) {
                 stepOnce_ = false;
                 host_.Advance(KeysForThisFrame());
                 Present();
@@ -96,6 +109,7 @@ public:
 
 private:
     void Handle(const SDL_Event& event) {
+        if (foreign_ != nullptr) foreign_->Notice(event);
         if (event.type == SDL_QUIT) quit_ = true;
         if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                               event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
@@ -127,10 +141,15 @@ private:
         }
     }
 
-    // The scene keys held now, and those pressed since the last frame.
+    // The scene keys held now, those pressed since the last frame, and those
+    // the options hold. Another program's window has no keyboard of ours.
     KeySet KeysForThisFrame() {
+        KeySet keys = options_.pan;
+        const long every = options_.reseedSeconds * options_.fps;
+        if (every > 0 && (host_.FrameNumber() + 1) % every == 0) keys |= KeyEnter;
+        if (foreign_ != nullptr) return keys;
         const Uint8* state = SDL_GetKeyboardState(nullptr);
-        KeySet keys = tapped_;
+        keys |= tapped_;
         tapped_ = 0;
         for (SDL_Scancode code : {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_UP,
                                   SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT})
@@ -153,6 +172,7 @@ private:
     }
 
     void UpdateTitle() {
+        if (foreign_ != nullptr) return;  // the window's title is its owner's
         char title[96];
         std::snprintf(title, sizeof title, "%s - %.1f fps%s", Program, fps_,
                       paused_ ? " - paused (Space steps)" : "");
@@ -184,6 +204,7 @@ private:
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
+    ForeignWindow* foreign_;
     std::vector<uint8_t> rgb_ = std::vector<uint8_t>(RgbFrameSize);
     bool paused_;
     bool stepOnce_ = false;
@@ -199,6 +220,17 @@ int View(const ViewOptions& options) {
         SceneModule::Open(options.module.empty() ? DefaultModulePath() : options.module, error);
     if (module == nullptr) return Fail(error);
 
+    const bool foreignWanted = options.windowId != 0 || options.root;
+    unsigned long foreignId = 0;
+    if (foreignWanted) {
+        foreignId = FindForeignWindow(options.windowId, error);
+        if (foreignId == 0) return Fail(error);
+        // SDL would otherwise hold the screensaver off while it runs.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+    // The signals are ours (EndingSignal.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return Fail(std::string("cannot open a window: ") + SDL_GetError());
     // Without a display SDL falls back to drawing nowhere; only someone who
@@ -214,21 +246,36 @@ int View(const ViewOptions& options) {
         // the pacer keeps the time.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-        SdlPtr<SDL_Window> window(SDL_CreateWindow(
-            Program, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-            ostrel::FrameWidth * options.scale, PictureHeight(options.fourByThree) * options.scale,
-            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-        SdlPtr<SDL_Renderer> renderer(window ? SDL_CreateRenderer(window.get(), -1, 0) : nullptr);
+        std::unique_ptr<ForeignWindow> foreign;
+        SdlPtr<SDL_Window> own;
+        SDL_Window* window = nullptr;
+        if (foreignWanted) {
+            foreign = ForeignWindow::Open(foreignId, error);
+            if (foreign != nullptr) window = foreign->Window();
+        } else {
+            own.reset(SDL_CreateWindow(Program, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       ostrel::FrameWidth * options.scale,
+                                       PictureHeight(options.fourByThree) * options.scale,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+            window = own.get();
+            if (window == nullptr) error = std::string("cannot open a window: ") + SDL_GetError();
+        }
+        SdlPtr<SDL_Renderer> renderer(
+            window ? SDL_CreateRenderer(window, -1, foreign ? SDL_RENDERER_SOFTWARE : 0) : nullptr);
+        if (window != nullptr && renderer == nullptr)
+            error = std::string("cannot draw: ") + SDL_GetError();
         SdlPtr<SDL_Texture> texture(renderer
                                         ? SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB24,
                                                             SDL_TEXTUREACCESS_STREAMING,
                                                             ostrel::FrameWidth, ostrel::FrameHeight)
                                         : nullptr);
+        if (renderer != nullptr && texture == nullptr)
+            error = std::string("cannot draw: ") + SDL_GetError();
         if (texture == nullptr) {
-            Fail(std::string("cannot open a window: ") + SDL_GetError());
+            Fail(error);
         } else {
             SceneHost host(module->GetScene());
-            Viewer(options, host, window.get(), renderer.get(), texture.get()).Run();
+            Viewer(options, host, window, renderer.get(), texture.get(), foreign.get()).Run();
             result = 0;
         }
     }
@@ -239,5 +286,9 @@ int View(const ViewOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return kalto::RunProgram(Program, argc, argv, kalto::ParseViewOptions, kalto::ViewUsage, View);
+    kalto::CatchEndingSignals();
+    const int status =
+        kalto::RunProgram(Program, argc, argv, kalto::ParseViewOptions, kalto::ViewUsage, View);
+    if (const int signal = kalto::EndingSignal()) kalto::EndBySignal(signal);
+    return status;
 }

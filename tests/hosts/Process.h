@@ -27,6 +27,12 @@ public:
     // `seconds` (it is then ended).
     int Wait(double seconds);
 
+    // Sends `signal`; false when the process has been waited for.
+    bool Signal(int signal);
+    // The status as waitpid gives it (WIFSIGNALED and so on), or -1 when
+    // it did not end within `seconds` (it is then still running).
+    int WaitForStatus(double seconds);
+
 private:
     pid_t pid_ = -1;
 };

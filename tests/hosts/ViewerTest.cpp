@@ -1,18 +1,31 @@
 // kalto-view on a virtual X display: it runs and quits on its own, and a
-// key held down on its window reaches the scene.
+// key held down on its window reaches the scene. Unattended, in a window
+// the test makes as a screensaver daemon would: it shows the renderer's
+// frames there, follows the window's size, and ends when told to or when
+// the window or the display goes.
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
+#include "FramePixels.h"
 #include "Pictures.h"
 #include "Process.h"
+#include "TestWindow.h"
 
 namespace kalto::test {
 namespace {
@@ -26,8 +39,10 @@ protected:
         int pipeEnds[2];
         ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
         server = std::make_unique<ChildProcess>(
+            // -noreset: the server would otherwise reset, refusing
+            // connections for a moment, whenever its last client leaves.
             std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
-                                     "-nolisten", "tcp"},
+                                     "-nolisten", "tcp", "-noreset"},
             "", folder / "xvfb.log", pipeEnds[1]);
         close(pipeEnds[1]);
         std::string number;
@@ -109,6 +124,351 @@ TEST_F(ViewerTest, HeldEnterReachesTheScene) {
     ASSERT_TRUE(ReadPng(folder / "kalto-frame-000002.png", withEnter));
     EXPECT_FALSE(RowZeroIsStripes(withoutKey)) << "no key: a filter step";
     EXPECT_TRUE(RowZeroIsStripes(withEnter)) << "Enter held: re-seeded with pattern 1";
+}
+
+// --reseed and --pan in the viewer's own window: paused, Space makes frames
+// 1 and 2 and F12 saves each; at 2 fps a re-seed every second falls on
+// frame 2, and the arrows are held on both: the renderer's frame 2 with
+// those keys.
+TEST_F(ViewerTest, HoldsTheKeysItsOptionsName) {
+    ChildProcess viewer({Viewer, "--paused", "--fps", "2", "--reseed", "1", "--pan", "up+right"},
+                        folder / "out", folder / "err", -1, folder.Path());
+    ASSERT_TRUE(viewer.Started());
+    const std::string window =
+        XdoTool({"search", "--sync", "--limit", "1", "--name", "^kalto-view"});
+    ASSERT_FALSE(window.empty());
+    XdoTool({"windowfocus", "--sync", window.substr(0, window.find('\n'))});
+    // One frame and its picture at a time, whatever the frame rate.
+    for (size_t frame = 1; frame <= 2; ++frame) {
+        XdoTool({"key", "--delay", "100", "space", "F12"});
+        WaitForLines(folder / "out", frame);
+    }
+    XdoTool({"key", "Escape"});
+    EXPECT_EQ(viewer.Wait(30), 0) << ReadWholeFile(folder / "err");
+
+    const Outcome render = RunToEnd({KALTO_RENDER_PATH, "--frames", "3", "--keys",
+                                     "enter@2,up+right@1-2", "--png", folder / "rendered"});
+    ASSERT_EQ(render.status, 0) << render.errors;
+    Picture shown, rendered;
+    ASSERT_TRUE(ReadPng(folder / "kalto-frame-000002.png", shown));
+    ASSERT_TRUE(ReadPng(folder / "rendered/frame-000002.png", rendered));
+    EXPECT_TRUE(shown.pixels == rendered.pixels && shown.colours == rendered.colours);
+}
+
+// Unattended ----------------------------------------------------------------
+
+const std::string Renderer = KALTO_RENDER_PATH;
+constexpr size_t FrameBytes = RgbFrameSize;
+
+struct Rect {
+    int x, y, width, height;
+};
+
+// The last of `frames` frames the renderer makes with these keys, rgb24.
+std::vector<uint8_t> RenderedFrame(long frames, const std::string& keys = "") {
+    TemporaryFolder folder;
+    std::vector<std::string> command{Renderer, "--frames", std::to_string(frames), "--raw",
+                                     folder / "frames.rgb"};
+    if (!keys.empty()) command.insert(command.end(), {"--keys", keys});
+    const Outcome run = RunToEnd(command);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string all = ReadWholeFile(folder / "frames.rgb");
+    if (all.size() < FrameBytes) return {};
+    return std::vector<uint8_t>(all.end() - FrameBytes, all.end());
+}
+
+// "" when `shown` is `frame` scaled into `picture` by nearest neighbour
+// with black around it; otherwise what is wrong, at the first wrong pixel.
+// A shown pixel may be any source pixel under its own area: for whole
+// scales exactly one, for a shrink any of the few it covers.
+std::string Difference(const WindowPixels& shown, const std::vector<uint8_t>& frame,
+                       const Rect& picture) {
+    if (frame.size() != FrameBytes) return "no frame to compare with";
+    const auto hex = [](const uint8_t* rgb) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+        return std::string(text);
+    };
+    static const uint8_t black[3] = {0, 0, 0};
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const uint8_t* seen = &shown.rgb[(static_cast<size_t>(y) * shown.width + x) * 3];
+            const auto where = [&] { return std::to_string(x) + "," + std::to_string(y) + ": "; };
+            const int px = x - picture.x;
+            const int py = y - picture.y;
+            if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) {
+                if (std::memcmp(seen, black, 3) != 0)
+                    return where() + hex(seen) + " where the bars should be black";
+                continue;
+            }
+            const int firstColumn = px * ostrel::FrameWidth / picture.width;
+            const int lastColumn = ((px + 1) * ostrel::FrameWidth - 1) / picture.width;
+            const int firstRow = py * ostrel::FrameHeight / picture.height;
+            const int lastRow = ((py + 1) * ostrel::FrameHeight - 1) / picture.height;
+            bool found = false;
+            std::string candidates;
+            for (int row = firstRow; row <= lastRow; ++row)
+                for (int column = firstColumn; column <= lastColumn; ++column) {
+                    const uint8_t* source =
+                        &frame[(static_cast<size_t>(row) * ostrel::FrameWidth + column) * 3];
+                    found = found || std::memcmp(seen, source, 3) == 0;
+                    if (!found) candidates += " " + hex(source);
+                }
+            if (!found) return where() + hex(seen) + " where the frame has" + candidates;
+        }
+    return "";
+}
+
+// An X server of the test's own, as for the window tests above.
+class UnattendedViewerTest : public ViewerTest {
+protected:
+    // Waits up to ten seconds for `window` to show `frame` in `picture`,
+    // then makes sure it still does a little later: the viewer holds its
+    // last frame. "" or the last difference seen.
+    std::string WaitForPicture(const TestWindow& window, const std::vector<uint8_t>& frame,
+                               const Rect& picture) {
+        std::string difference;
+        for (int tries = 0; tries < 500; ++tries) {
+            difference = Difference(window.Read(), frame, picture);
+            if (difference.empty()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!difference.empty()) return difference;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        difference = Difference(window.Read(), frame, picture);
+        return difference.empty() ? "" : "changed after it was shown: " + difference;
+    }
+
+    // Waits up to ten seconds for the viewer to draw anything into `window`.
+    bool WaitForDrawing(const TestWindow& window) {
+        for (int tries = 0; tries < 500; ++tries) {
+            const WindowPixels pixels = window.Read();
+            const size_t middle =
+                (static_cast<size_t>(pixels.height / 2) * pixels.width + pixels.width / 2) * 3;
+            if (pixels.rgb.size() > middle &&
+                std::memcmp(&pixels.rgb[middle], TestWindow::Background, 3) != 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // Whether `window` shows nothing but its own background.
+    static bool Untouched(const TestWindow& window) {
+        const WindowPixels pixels = window.Read();
+        for (size_t at = 0; at < pixels.rgb.size(); at += 3)
+            if (std::memcmp(&pixels.rgb[at], TestWindow::Background, 3) != 0) return false;
+        return !pixels.rgb.empty();
+    }
+};
+
+// Frame 29 (the 30th) stays in the window, redrawn at each size: a whole-
+// number scale with black bars, and shrunk below 1x for a small preview.
+TEST_F(UnattendedViewerTest, ShowsTheFrameInTheWindowAtEachSize) {
+    auto window = TestWindow::Make(640, 400);
+    ASSERT_NE(window, nullptr);
+    ChildProcess viewer({Viewer, "--window-id", window->HexId(), "--frames", "30"}, "",
+                        folder / "err");
+    ASSERT_TRUE(viewer.Started());
+    const std::vector<uint8_t> frame = RenderedFrame(30);
+    const struct {
+        int width, height;
+        Rect picture;
+    } sizes[] = {
+        {640, 400, {0, 0, 640, 400}},     // 2x, filling it
+        {1000, 700, {20, 50, 960, 600}},  // 3x with bars all round
+        {160, 100, {0, 0, 160, 100}},     // 0.5x
+        {200, 150, {0, 12, 200, 125}},    // 0.625x with bars above and below
+    };
+    for (const auto& size : sizes) {
+        window->Resize(size.width, size.height);
+        EXPECT_EQ(WaitForPicture(*window, frame, size.picture), "")
+            << size.width << "x" << size.height << "\n"
+            << ReadWholeFile(folder / "err");
+    }
+}
+
+// Enter for one frame every second (--fps 140: frame 140), and the arrows
+// on every frame: the renderer's frame with those keys.
+TEST_F(UnattendedViewerTest, ReseedsAndPansByItself) {
+    auto window = TestWindow::Make(320, 200);
+    ASSERT_NE(window, nullptr);
+    ChildProcess viewer({Viewer, "--window-id", window->HexId(), "--frames", "150", "--fps", "140",
+                         "--reseed", "1", "--pan", "up+right"},
+                        "", folder / "err");
+    ASSERT_TRUE(viewer.Started());
+    EXPECT_EQ(
+        WaitForPicture(*window, RenderedFrame(150, "enter@140,up+right@1-149"), {0, 0, 320, 200}),
+        "")
+        << ReadWholeFile(folder / "err");
+}
+
+// --root draws into the window $XSCREENSAVER_WINDOW names, as a screensaver
+// daemon starts it, or else into the root window; a --window-id given as
+// well (a settings program's preview) wins.
+TEST_F(UnattendedViewerTest, RootMeansTheScreensaversWindow) {
+    const std::vector<uint8_t> frame = RenderedFrame(5);
+    const auto drawsInto = [&](const std::string& environment,
+                               const std::vector<std::string>& options, const TestWindow& window,
+                               const Rect& picture) {
+        if (environment.empty())
+            unsetenv("XSCREENSAVER_WINDOW");
+        else
+            setenv("XSCREENSAVER_WINDOW", environment.c_str(), 1);
+        std::vector<std::string> command{Viewer, "--frames", "5"};
+        command.insert(command.end(), options.begin(), options.end());
+        ChildProcess viewer(command, "", folder / "err");
+        unsetenv("XSCREENSAVER_WINDOW");
+        EXPECT_TRUE(viewer.Started());
+        return WaitForPicture(window, frame, picture) + ReadWholeFile(folder / "err");
+    };
+    {
+        // Side by side: a window reads back only where nothing covers it. The
+        // preview first, while the daemon's window is still blank.
+        auto daemons = TestWindow::Make(640, 400);
+        auto preview = TestWindow::Make(320, 200, 700, 0);
+        ASSERT_TRUE(daemons && preview);
+        EXPECT_EQ(
+            drawsInto(daemons->HexId(), {"--root", "--window-id", std::to_string(preview->Id())},
+                      *preview, {0, 0, 320, 200}),
+            "");
+        EXPECT_TRUE(Untouched(*daemons)) << "--window-id wins, yet the daemon's window was drawn";
+        EXPECT_EQ(drawsInto(daemons->HexId(), {"--root"}, *daemons, {0, 0, 640, 400}), "");
+    }
+    auto root = TestWindow::Root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(drawsInto("", {"--root"}, *root, {0, 112, 1280, 800}), "");
+}
+
+// SIGTERM and SIGINT end it by the same signal, in another program's window
+// and in its own; the time is measured loosely, only to catch a viewer
+// that sleeps through the signal.
+TEST_F(UnattendedViewerTest, EndsByTheSignalItIsSent) {
+    const struct {
+        int signal;
+        bool ownWindow;
+    } cases[] = {{SIGTERM, false}, {SIGINT, false}, {SIGTERM, true}, {SIGINT, true}};
+    for (const auto& run : cases) {
+        // A fresh window each time, blank until this viewer draws.
+        auto window = TestWindow::Make(320, 200);
+        ASSERT_NE(window, nullptr);
+        const std::string what = std::string(strsignal(run.signal)) +
+                                 (run.ownWindow ? ", own window" : ", given window");
+        std::vector<std::string> command{Viewer};
+        if (!run.ownWindow) command.insert(command.end(), {"--window-id", window->HexId()});
+        ChildProcess viewer(command, "", folder / "err");
+        ASSERT_TRUE(viewer.Started());
+        if (run.ownWindow)
+            XdoTool({"search", "--sync", "--limit", "1", "--name", "^kalto-view"});
+        else
+            ASSERT_TRUE(WaitForDrawing(*window)) << what;
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_TRUE(viewer.Signal(run.signal));
+        const int status = viewer.WaitForStatus(5);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - sent);
+        ASSERT_NE(status, -1) << what << ": still running";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == run.signal)
+            << what << ": status " << status << "\n"
+            << ReadWholeFile(folder / "err");
+        EXPECT_LT(took.count(), 2000) << what;
+    }
+}
+
+// Never left running: destroying its window ends it, and so does losing
+// the display.
+TEST_F(UnattendedViewerTest, EndsWhenTheWindowOrTheDisplayGoes) {
+    {
+        auto window = TestWindow::Make(320, 200);
+        ASSERT_NE(window, nullptr);
+        ChildProcess viewer({Viewer, "--window-id", window->HexId()}, "", folder / "err");
+        ASSERT_TRUE(WaitForDrawing(*window));
+        window->Destroy();
+        EXPECT_EQ(viewer.Wait(5), 0) << "window destroyed\n" << ReadWholeFile(folder / "err");
+    }
+    // The root window: the frame held there shows it is running.
+    const std::vector<uint8_t> frame = RenderedFrame(5);
+    ChildProcess viewer({Viewer, "--root", "--frames", "5"}, "", folder / "err");
+    {
+        auto root = TestWindow::Root();
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(WaitForPicture(*root, frame, {0, 112, 1280, 800}), "");
+    }
+    server.reset();
+    EXPECT_EQ(viewer.Wait(5), 1) << "display gone\n" << ReadWholeFile(folder / "err");
+}
+
+// Debian's screensaver daemon starts the viewer as its configuration says,
+// in its own window, which the viewer fills; it ends the viewer with
+// SIGTERM when the screen is unblanked, and the viewer ends by that signal.
+TEST_F(UnattendedViewerTest, RunsUnderTheScreensaverDaemon) {
+    // The daemon's graphics helper ends without waiting for the saver it
+    // ended; the saver then comes to this process to be waited for.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    // The daemon starts no saver as root: then it runs as nobody, with a copy
+    // of the viewer and the module where nobody can read them.
+    const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+    ASSERT_TRUE(geteuid() != 0 || nobody != nullptr) << "no user nobody";
+    namespace fs = std::filesystem;
+    const std::string bin = folder / "bin";
+    const std::string home = folder / "home";
+    fs::create_directories(bin);
+    fs::create_directories(home);
+    fs::copy_file(Viewer, bin + "/kalto-view");
+    fs::copy_file(OSTREL_MODULE_PATH, bin + "/Ostrel.Kalto.so");
+    std::ofstream(home + "/.xscreensaver")
+        << "mode: one\nselected: 0\nlock: False\nfade: False\nunfade: False\nsplash: False\n"
+           "dpmsEnabled: False\n"
+           "programs: \"Ostrel\" " +
+               bin + "/kalto-view --root --frames 5 \\n\n";
+    std::vector<std::string> command{"xscreensaver", "-no-splash", "-verbose"};
+    if (nobody != nullptr) {
+        chmod(folder.Path().c_str(), 0755);
+        for (const std::string& path : {home, home + "/.xscreensaver"})
+            ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        command.insert(command.begin(),
+                       {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+                        "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"});
+    }
+    const char* ownHome = std::getenv("HOME");
+    const std::string keptHome = ownHome ? ownHome : "";
+    setenv("HOME", home.c_str(), 1);
+    ChildProcess daemon(command, folder / "daemon.out", folder / "daemon.log");
+    setenv("HOME", keptHome.c_str(), 1);
+    ASSERT_TRUE(daemon.Started());
+
+    // Blank the screen as soon as the daemon answers.
+    Outcome blank{-1, "", ""};
+    for (int tries = 0; tries < 100 && blank.status != 0; ++tries) {
+        blank = RunToEnd({"xscreensaver-command", "-activate"});
+        if (blank.status != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(blank.status, 0) << blank.errors << ReadWholeFile(folder / "daemon.log");
+    auto root = TestWindow::Root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(WaitForPicture(*root, RenderedFrame(5), {0, 112, 1280, 800}), "")
+        << ReadWholeFile(folder / "daemon.log");
+
+    const Outcome unblank = RunToEnd({"xscreensaver-command", "-deactivate"});
+    EXPECT_EQ(unblank.status, 0) << unblank.errors;
+    // The log names the saver's process: forked "COMMAND" in pid N on window W.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = -1;
+    pid_t saver = 0;
+    while (status == -1 && std::chrono::steady_clock::now() < deadline) {
+        const std::string log = ReadWholeFile(folder / "daemon.log");
+        const size_t forked = log.find("/kalto-view --root --frames 5\" in pid ");
+        if (forked != std::string::npos)
+            saver = static_cast<pid_t>(std::atol(log.c_str() + log.find(" pid ", forked) + 5));
+        int seen = 0;
+        if (saver > 0 && waitpid(saver, &seen, WNOHANG) == saver) status = seen;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(saver, 0) << ReadWholeFile(folder / "daemon.log");
+    ASSERT_NE(status, -1) << "the saver did not end\n" << ReadWholeFile(folder / "daemon.log");
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        << "status " << status << "\n"
+        << ReadWholeFile(folder / "daemon.log");
 }
 
 }  // namespace
