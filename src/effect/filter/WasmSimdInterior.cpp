@@ -41,7 +41,7 @@ struct WasmSimd {
     }
     static V Equal(V a, V b) { return wasm_i16x8_eq(a, b); }
     static V And(V a, V b) { return wasm_v128_and(a, b); }
-    static bool AllSet(V a) { return wasm_i16x8_all_true(a); }
+    static bool AllSet(V a) { return !wasm_v128_any_true(wasm_v128_not(a)); }
 
     // `v` moved up one lane, with the top lane of `below` in lane 0.
     static V ShiftIn(V v, V below) {
