@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -16,11 +17,12 @@ class CommandLine {
 public:
     CommandLine(int argc, char** argv) : argc_(argc), argv_(argv) {}
 
-    // Moves to the next option; false when none is left.
+    // Moves to the next option; false when none is left. An option given
+    // a second time is refused.
     bool Next();
     // The current option as written, e.g. "--frames".
     const std::string& Option() const { return option_; }
-    // The argument after the option, which is its value.
+    // The argument after the option, which is its value; never empty.
     std::string Value();
     // The value as a whole number from `lowest` to `highest`.
     long Number(long lowest, long highest);
@@ -32,6 +34,7 @@ private:
     char** argv_;
     int next_ = 1;
     std::string option_;
+    std::set<std::string> seen_;
 };
 
 // The whole of a host program's main: reads its Options (which have a

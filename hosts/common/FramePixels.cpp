@@ -2,10 +2,8 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 
 #include "OutputFile.h"
 
@@ -15,6 +13,8 @@ namespace {
 struct PngFailure {
     std::jmp_buf jump;
     char message[200];
+    OutputFile* file;
+    bool writeFailed;
 };
 
 void OnPngError(png_structp png, png_const_charp message) {
@@ -23,9 +23,20 @@ void OnPngError(png_structp png, png_const_charp message) {
     std::longjmp(failure->jump, 1);
 }
 
+void OnPngWrite(png_structp png, png_bytep data, size_t size) {
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    if (!failure->file->Write(data, size)) {
+        failure->writeFailed = true;
+        png_error(png, "write failed");
+    }
+}
+
+// The stream is written out by OutputFile::Finish.
+void OnPngFlush(png_structp) {}
+
 // Everything libpng does, between setjmp and the end, in one C-like frame
 // with nothing to destroy on the way out.
-bool EncodePng(std::FILE* file, const uint8_t* frame, const RGBQUAD* colours, PngFailure& failure) {
+bool EncodePng(const uint8_t* frame, const RGBQUAD* colours, PngFailure& failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, nullptr);
     if (png == nullptr) {
         std::snprintf(failure.message, sizeof failure.message, "out of memory");
@@ -37,7 +48,7 @@ bool EncodePng(std::FILE* file, const uint8_t* frame, const RGBQUAD* colours, Pn
         return false;
     }
     if (info == nullptr) png_error(png, "out of memory");
-    png_init_io(png, file);
+    png_set_write_fn(png, &failure, OnPngWrite, OnPngFlush);
     png_set_IHDR(png, info, ostrel::FrameWidth, ostrel::FrameHeight, 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[256];
@@ -63,18 +74,20 @@ void ExpandToRgb(const uint8_t* frame, const RGBQUAD* colours, uint8_t* rgb) {
     }
 }
 
-bool WritePalettedPng(const std::string& path, const uint8_t* frame, const RGBQUAD* colours,
-                      bool overwrite, std::string& error) {
-    std::FILE* file = CreateOutputStream(path, overwrite, error);
-    if (file == nullptr) return false;
+bool WritePalettedPng(OutputFile& file, const uint8_t* frame, const RGBQUAD* colours,
+                      std::string& error) {
     PngFailure failure{};
-    const bool encoded = EncodePng(file, frame, colours, failure);
-    const bool closed = std::fclose(file) == 0;
-    if (!encoded || !closed) {
-        error = path + ": " + (encoded ? std::strerror(errno) : failure.message);
-        return false;
-    }
-    return true;
+    failure.file = &file;
+    if (EncodePng(frame, colours, failure)) return true;
+    error = failure.writeFailed ? file.Failure() : file.Name() + ": " + failure.message;
+    return false;
+}
+
+bool SavePalettedPng(const std::string& path, const uint8_t* frame, const RGBQUAD* colours,
+                     std::string& error) {
+    std::unique_ptr<OutputFile> file = OutputFile::Open(path, false, error);
+    return file != nullptr && WritePalettedPng(*file, frame, colours, error) &&
+           file->Finish(error) && file->Commit(error);
 }
 
 }  // namespace kalto

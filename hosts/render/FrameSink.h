@@ -1,4 +1,6 @@
-// The renderer's outputs: each takes the frames in order, then finishes.
+// The renderer's outputs: each takes the frames in order, then finishes,
+// then is put in place. An output dropped before it is put in place leaves
+// every file as it was.
 #pragma once
 
 #include <ostrel/Scene.h>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "GifTimeline.h"
+#include "OutputFile.h"
 
 namespace kalto {
 
@@ -18,25 +21,42 @@ public:
     // when the output cannot be written.
     virtual bool Write(long number, const uint8_t* frame, const RGBQUAD* colours,
                        std::string& error) = 0;
-    // Completes the output after the last frame.
+    // Completes the output after the last frame: everything that can fail
+    // for want of space, short of putting it in place.
     virtual bool Finish(std::string& error) = 0;
+    // Puts the finished output in place under its final name.
+    virtual bool Commit(std::string& error) = 0;
 };
 
-// Each returns null with `error` set when the output cannot be opened.
-// Unless `overwrite`, none of them replaces a file that exists.
-
 // An animated GIF that plays at the real speed (see GifTimeline).
-std::unique_ptr<FrameSink> OpenGif(const std::string& path, GifTimeline timeline, bool overwrite,
+std::unique_ptr<FrameSink> MakeGif(std::unique_ptr<OutputFile> file, GifTimeline timeline,
                                    std::string& error);
-// frame-000000.png, frame-000001.png, … in `folder`, made if missing;
-// refused up front when any of the first `frames` files exists.
+// Packed rgb24 frames.
+std::unique_ptr<FrameSink> MakeRawVideo(std::unique_ptr<OutputFile> file);
+
+// How an animated WebP is encoded.
+struct WebpSettings {
+    long frames;
+    long fps;
+    int quality;  // 0 to 100 for lossy; below 0, lossless
+    int effort;   // 0 (fastest) to 6 (smallest)
+};
+// An animated WebP, each frame at its time to the millisecond.
+std::unique_ptr<FrameSink> MakeWebp(std::unique_ptr<OutputFile> file, const WebpSettings& settings,
+                                    std::string& error);
+
+// frame-000000.png, frame-000001.png, … in `folder`, written into a folder
+// of their own and moved into `folder` when all are done. Without
+// `overwrite`, refused when `folder` holds a frame file already; with it,
+// the frame files of an earlier sequence are replaced, the ones beyond this
+// sequence removed, and other files left alone. Null with `error` set when
+// it cannot be made.
 std::unique_ptr<FrameSink> OpenPngSequence(const std::string& folder, long frames, bool overwrite,
                                            std::string& error);
-// Packed rgb24 frames to a file, or to standard output for "-".
-std::unique_ptr<FrameSink> OpenRawVideo(const std::string& path, bool overwrite,
-                                        std::string& error);
 
-// The file of frame `number` in a PNG sequence.
+// The file of frame `number` in a PNG sequence; the number of the frame a
+// file name is for, or -1 when it is no frame file's name.
 std::string PngSequenceFile(const std::string& folder, long number);
+long PngSequenceNumber(const std::string& name);
 
 }  // namespace kalto

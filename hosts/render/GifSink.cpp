@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "FrameSink.h"
-#include "OutputFile.h"
 
 namespace kalto {
 namespace {
@@ -21,12 +20,21 @@ void ToColourMap(const RGBQUAD* colours, GifColorType* map) {
         map[i] = {colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue};
 }
 
+// giflib's writer: into the OutputFile held as the GIF's user data.
+int WriteToOutput(GifFileType* gif, const GifByteType* data, int size) {
+    auto* file = static_cast<OutputFile*>(gif->UserData);
+    return file != nullptr && file->Write(data, static_cast<size_t>(size)) ? size : 0;
+}
+
 class GifSink : public FrameSink {
 public:
-    GifSink(std::string path, GifFileType* gif, GifTimeline timeline)
-        : path_(std::move(path)), gif_(gif), timeline_(timeline) {}
+    GifSink(std::unique_ptr<OutputFile> file, GifFileType* gif, GifTimeline timeline)
+        : file_(std::move(file)), gif_(gif), timeline_(timeline) {}
     ~GifSink() override {
-        if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
+        if (gif_ == nullptr) return;
+        // Freed without writing the trailer of an output that is dropped.
+        gif_->UserData = nullptr;
+        EGifCloseFile(gif_, nullptr);
     }
 
     bool Write(long number, const uint8_t* frame, const RGBQUAD* colours,
@@ -50,12 +58,15 @@ public:
         GifFileType* gif = gif_;
         gif_ = nullptr;
         if (EGifCloseFile(gif, &code) != GIF_OK) return Failed(code, error);
-        return true;
+        return file_->Finish(error);
     }
 
+    bool Commit(std::string& error) override { return file_->Commit(error); }
+
 private:
+    // giflib calls every failed write a full disk: the file knows why.
     bool Failed(int code, std::string& error) {
-        error = path_ + ": " + GifErrorString(code);
+        error = file_->Failed() ? file_->Failure() : file_->Name() + ": " + GifErrorString(code);
         return false;
     }
     bool Failed(std::string& error) { return Failed(gif_->Error, error); }
@@ -107,7 +118,7 @@ private:
         return true;
     }
 
-    std::string path_;
+    std::unique_ptr<OutputFile> file_;
     GifFileType* gif_;
     GifTimeline timeline_;
     long pending_ = -1;
@@ -118,18 +129,15 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FrameSink> OpenGif(const std::string& path, GifTimeline timeline, bool overwrite,
+std::unique_ptr<FrameSink> MakeGif(std::unique_ptr<OutputFile> file, GifTimeline timeline,
                                    std::string& error) {
-    const int descriptor = CreateOutputFile(path, overwrite, error);
-    if (descriptor < 0) return nullptr;
     int code = 0;
-    // EGifCloseFile closes the descriptor with the file.
-    GifFileType* gif = EGifOpenFileHandle(descriptor, &code);
+    GifFileType* gif = EGifOpen(file.get(), WriteToOutput, &code);
     if (gif == nullptr) {
-        error = path + ": " + GifErrorString(code);
+        error = file->Name() + ": " + GifErrorString(code);
         return nullptr;
     }
-    return std::make_unique<GifSink>(path, gif, timeline);
+    return std::make_unique<GifSink>(std::move(file), gif, timeline);
 }
 
 }  // namespace kalto

@@ -8,8 +8,6 @@
 namespace kalto {
 namespace {
 
-constexpr long LastFrame = 999999999;
-
 // A refusal that shows the script with the bad token underlined.
 [[noreturn]] void Refuse(const std::string& text, size_t at, size_t length,
                          const std::string& reason) {
@@ -27,7 +25,7 @@ long FrameNumberAt(const std::string& text, size_t from, size_t to) {
 
 }  // namespace
 
-KeyScript KeyScript::Parse(const std::string& text) {
+KeyScript KeyScript::Parse(const std::string& text, long frames) {
     if (text.empty()) Refuse(text, 0, 1, "the script is empty");
     KeyScript script;
     size_t start = 0;
@@ -49,11 +47,21 @@ KeyScript KeyScript::Parse(const std::string& text) {
         const size_t firstEnd = dash != std::string::npos && dash < end ? dash : end;
         entry.first = FrameNumberAt(text, at + 1, firstEnd);
         entry.last = firstEnd == end ? entry.first : FrameNumberAt(text, firstEnd + 1, end);
-        if (entry.first < 0 || entry.last < 0 || entry.last > LastFrame)
+        if (entry.first < 0 || entry.last < 0)
             Refuse(text, at + 1, end - at - 1,
                    "expected a frame or a range of frames, e.g. 40 or 40-45");
         if (entry.last < entry.first)
             Refuse(text, at + 1, end - at - 1, "the range ends before it starts");
+        // Frame 0 is made by Attach, before any key is read.
+        if (entry.first == 0)
+            Refuse(text, at + 1, firstEnd - at - 1,
+                   "frame 0 is the start-up picture, made before any key is read: keys act "
+                   "from frame 1");
+        if (entry.last >= frames)
+            Refuse(text, firstEnd == end ? at + 1 : firstEnd + 1,
+                   end - (firstEnd == end ? at + 1 : firstEnd + 1),
+                   "frame " + std::to_string(entry.last) + " is past the last frame, " +
+                       std::to_string(frames - 1));
         script.entries_.push_back(entry);
         start = end + 1;
     }

@@ -16,8 +16,10 @@ public:
     // A script that holds no key.
     KeyScript() = default;
 
-    // Reads `text`; throws UsageError pointing at the first bad token.
-    static KeyScript Parse(const std::string& text);
+    // Reads `text` for a run of `frames` frames, in which keys can act on
+    // frames 1 to frames - 1; throws UsageError pointing at the first bad
+    // token.
+    static KeyScript Parse(const std::string& text, long frames);
 
     // The keys held while frame `number` is made.
     KeySet KeysAt(long number) const;

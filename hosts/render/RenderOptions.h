@@ -13,13 +13,17 @@ struct RenderOptions {
     std::string module;
     KeyScript keys;  // none held
     std::string gif;
+    std::string webp;
+    int webpQuality = -1;  // lossless
+    int webpEffort = 4;
     std::string pngFolder;
     std::string raw;
     bool force = false;
     bool help = false;
 };
 
-// Reads the options; throws UsageError on a command line that cannot run.
+// Reads the options; throws UsageError on a command line that cannot run,
+// outputs that would overwrite each other included.
 RenderOptions ParseRenderOptions(int argc, char** argv);
 
 extern const char RenderUsage[];

@@ -1,5 +1,5 @@
 // kalto-render: runs the scene headless and records its frames as an
-// animated GIF, a PNG sequence or raw rgb24 video.
+// animated GIF or WebP, a PNG sequence or raw rgb24 video.
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "EndingSignal.h"
 #include "FrameSink.h"
 #include "RenderOptions.h"
 #include "SceneHost.h"
@@ -18,39 +19,62 @@ using namespace kalto;
 
 constexpr char Program[] = "kalto-render";
 
+using Sinks = std::vector<std::unique_ptr<FrameSink>>;
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", Program, message.c_str());
     return 1;
 }
 
-// Every output is opened before the first frame, so that a target that
-// cannot be written stops the run before any work.
-bool OpenSinks(const RenderOptions& options, std::vector<std::unique_ptr<FrameSink>>& sinks,
-               std::string& error) {
-    if (!options.gif.empty())
-        sinks.push_back(
-            OpenGif(options.gif, GifTimeline(options.frames, options.fps), options.force, error));
-    if (!error.empty()) return false;
-    if (!options.pngFolder.empty())
-        sinks.push_back(OpenPngSequence(options.pngFolder, options.frames, options.force, error));
-    if (!error.empty()) return false;
-    if (!options.raw.empty()) sinks.push_back(OpenRawVideo(options.raw, options.force, error));
-    return error.empty();
+bool Add(std::unique_ptr<FrameSink> sink, Sinks& sinks) {
+    if (sink == nullptr) return false;
+    sinks.push_back(std::move(sink));
+    return true;
 }
 
-int Render(const RenderOptions& options) {
+// Every output is opened before the first frame, so that a target that
+// cannot be written, or that exists, stops the run before any work.
+bool OpenSinks(const RenderOptions& options, Sinks& sinks, std::string& error) {
+    auto open = [&](const std::string& path) {
+        return OutputFile::Open(path, options.force, error, "--force");
+    };
+    if (!options.gif.empty()) {
+        auto file = open(options.gif);
+        if (file == nullptr ||
+            !Add(MakeGif(std::move(file), GifTimeline(options.frames, options.fps), error), sinks))
+            return false;
+    }
+    if (!options.webp.empty()) {
+        auto file = open(options.webp);
+        const WebpSettings settings{options.frames, options.fps, options.webpQuality,
+                                    options.webpEffort};
+        if (file == nullptr || !Add(MakeWebp(std::move(file), settings, error), sinks))
+            return false;
+    }
+    if (!options.pngFolder.empty() &&
+        !Add(OpenPngSequence(options.pngFolder, options.frames, options.force, error), sinks))
+        return false;
+    if (!options.raw.empty()) {
+        auto file = open(options.raw);
+        if (file == nullptr) return false;
+        sinks.push_back(MakeRawVideo(std::move(file)));
+    }
+    return true;
+}
+
+// Renders into every output and puts them in place; an output not put in
+// place is removed when `sinks` goes.
+int RenderInto(const RenderOptions& options, SceneModule& module, Sinks& sinks) {
     std::string error;
-    auto module =
-        SceneModule::Open(options.module.empty() ? DefaultModulePath() : options.module, error);
-    if (module == nullptr) return Fail(error);
-    std::vector<std::unique_ptr<FrameSink>> sinks;
-    if (!OpenSinks(options, sinks, error)) return Fail(error);
+    // An ending signal interrupts the opening of a FIFO nobody reads.
+    if (!OpenSinks(options, sinks, error)) return EndingSignal() != 0 ? 1 : Fail(error);
 
     const bool showProgress = isatty(STDERR_FILENO) == 1;
-    SceneHost host(module->GetScene());
+    SceneHost host(module.GetScene());
     RunFrames(
         host, options.frames, [&](long number) { return options.keys.KeysAt(number); },
         [&](const SceneHost& shown) {
+            if (EndingSignal() != 0) return false;
             for (auto& sink : sinks)
                 if (!sink->Write(shown.FrameNumber(), shown.Frame(), shown.Colours(), error))
                     return false;
@@ -60,10 +84,30 @@ int Render(const RenderOptions& options) {
             return true;
         });
     if (showProgress) std::fputc('\n', stderr);
-    if (error.empty())
-        for (auto& sink : sinks)
-            if (!sink->Finish(error)) break;
-    return error.empty() ? 0 : Fail(error);
+    if (EndingSignal() != 0) return 1;
+    if (!error.empty()) return Fail(error);
+    for (auto& sink : sinks)
+        if (!sink->Finish(error)) return Fail(error);
+    // Once the outputs start going into place, the run is no longer stopped.
+    if (EndingSignal() != 0) return 1;
+    for (auto& sink : sinks)
+        if (!sink->Commit(error)) return Fail(error);
+    return 0;
+}
+
+int Render(const RenderOptions& options) {
+    std::string error;
+    auto module =
+        SceneModule::Open(options.module.empty() ? DefaultModulePath() : options.module, error);
+    if (module == nullptr) return Fail(error);
+    CatchEndingSignals();
+    int status = 0;
+    {
+        Sinks sinks;
+        status = RenderInto(options, *module, sinks);
+    }
+    if (status != 0 && EndingSignal() != 0) EndBySignal(EndingSignal());
+    return status;
 }
 
 }  // namespace

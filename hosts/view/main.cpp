@@ -192,11 +192,12 @@ private:
         const std::string path =
             (getcwd(folder, sizeof folder) ? std::string(folder) + "/" : std::string()) + name;
         std::string error;
-        if (WritePalettedPng(path, host_.Frame(), host_.Colours(), false, error))
+        if (SavePalettedPng(path, host_.Frame(), host_.Colours(), error)) {
             std::printf("%s: saved %s\n", Program, path.c_str());
-        else
-            std::printf("%s: %s\n", Program, error.c_str());
-        std::fflush(stdout);
+            std::fflush(stdout);
+        } else {
+            std::fprintf(stderr, "%s: %s\n", Program, error.c_str());
+        }
     }
 
     const ViewOptions& options_;

@@ -3,16 +3,19 @@
  * Built with mingw; binds to the scene only through the C view of its
  * binary contract (SceneAbi.h).
  *
- *   ostrel_win32_host.exe [--module PATH] [--frames N] [--scale S]
+ *   ostrel_win32_host.exe [--module PATH] [--frames N] [--scale S] [--version]
  *
  * --module  the scene module (default: Ostrel.Kalto beside this program)
  * --frames  exit after N frames (default: run until the window is closed)
  * --scale   the window shows the 320 x 200 frame S times enlarged (default 2)
+ * --version prints the program's version and exits
  *
  * Hold Enter to re-seed the picture, the arrow keys to pan it. Exit status
  * 0, or 2 for bad arguments, 3 when the module cannot be loaded, has no
  * GetClass or makes no scene, 4 when the window cannot be made. */
+#include <errno.h>
 #include <ostrel/SceneAbi.h>
+#include <ostrel/Version.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -22,10 +25,13 @@
 
 enum { FramesPerSecond = 70 };
 
+static const char Program[] = "ostrel_win32_host";
+
 typedef struct HostOptions {
     char module[MAX_PATH];
     long frames; /* 0: until the window is closed */
     int scale;
+    int version;
 } HostOptions;
 
 /* The 8-bit picture: its BITMAPINFO with the whole colour table, and the
@@ -61,25 +67,59 @@ static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l
     }
 }
 
+/* Refuses the command line: says why, then how it is used. */
+static int Refuse(const char* reason, const char* option, const char* value) {
+    fprintf(stderr, "%s: ", Program);
+    fprintf(stderr, reason, option, value);
+    fprintf(stderr, "\nusage: %s [--module PATH] [--frames N] [--scale 1-8] [--version]\n",
+            Program);
+    return 0;
+}
+
+/* `text` as a whole number from `lowest` to `highest`: digits only. */
+static int ReadNumber(const char* text, long lowest, long highest, long* number) {
+    if (*text < '0' || *text > '9') return 0;
+    char* end = NULL;
+    errno = 0;
+    *number = strtol(text, &end, 10);
+    return *end == '\0' && errno == 0 && *number >= lowest && *number <= highest;
+}
+
 static int ParseOptions(int argc, char** argv, HostOptions* options) {
+    static const char* const names[] = {"--module", "--frames", "--scale", "--version"};
+    int seen[4] = {0, 0, 0, 0};
     ModuleBesideProgram(options->module, sizeof options->module);
     options->frames = 0;
     options->scale = 2;
+    options->version = 0;
     for (int i = 1; i < argc; ++i) {
-        const char* value = i + 1 < argc ? argv[i + 1] : NULL;
-        char* end = NULL;
-        if (strcmp(argv[i], "--module") == 0 && value) {
-            snprintf(options->module, sizeof options->module, "%s", value);
-        } else if (strcmp(argv[i], "--frames") == 0 && value) {
-            options->frames = strtol(value, &end, 10);
-            if (*end || options->frames < 1) return 0;
-        } else if (strcmp(argv[i], "--scale") == 0 && value) {
-            options->scale = (int)strtol(value, &end, 10);
-            if (*end || options->scale < 1 || options->scale > 8) return 0;
-        } else {
-            return 0;
+        const char* option = argv[i];
+        int known = -1;
+        for (int n = 0; n < 4; ++n)
+            if (strcmp(option, names[n]) == 0) known = n;
+        if (known < 0) return Refuse("unknown option %s", option, "");
+        if (seen[known]++) return Refuse("%s is given twice", option, "");
+        if (known == 3) {
+            options->version = 1;
+            continue;
         }
-        ++i;
+        const char* value = i + 1 < argc ? argv[++i] : NULL;
+        if (!value || !*value) return Refuse("%s needs a value", option, "");
+        long number = 0;
+        if (known == 0) {
+            if (snprintf(options->module, sizeof options->module, "%s", value) >=
+                (int)sizeof options->module)
+                return Refuse("%s: the path \"%s\" is too long", option, value);
+        } else if (known == 1) {
+            if (!ReadNumber(value, 1, 1000000000, &number))
+                return Refuse("%s takes a whole number from 1 to 1000000000, not \"%s\"", option,
+                              value);
+            options->frames = number;
+        } else {
+            if (!ReadNumber(value, 1, 8, &number))
+                return Refuse("%s takes a whole number from 1 to 8, not \"%s\"", option, value);
+            options->scale = (int)number;
+        }
     }
     return 1;
 }
@@ -132,25 +172,25 @@ static int PumpMessagesUntil(LONGLONG deadline, LONGLONG ticksPerSecond) {
 
 int main(int argc, char** argv) {
     HostOptions options;
-    if (!ParseOptions(argc, argv, &options)) {
-        fprintf(stderr, "usage: %s [--module PATH] [--frames N] [--scale 1-8]\n", argv[0]);
-        return 2;
+    if (!ParseOptions(argc, argv, &options)) return 2;
+    if (options.version) {
+        printf("%s %s\n", Program, OSTREL_VERSION_STRING);
+        return 0;
     }
-    char error[MAX_PATH + 128];
+    char error[MAX_PATH + 384];
     OstrelGetClass getClass = LoadSceneModule(options.module, error, sizeof error);
     if (!getClass) {
-        fprintf(stderr, "ostrel_win32_host: %s\n", error);
+        fprintf(stderr, "%s: %s\n", Program, error);
         return 3;
     }
     OstrelScene* scene = getClass();
     if (!scene) {
-        fprintf(stderr, "ostrel_win32_host: %s made no scene (GetClass returned null)\n",
-                options.module);
+        fprintf(stderr, "%s: %s made no scene (GetClass returned null)\n", Program, options.module);
         return 3;
     }
     HWND window = MakeWindow(options.scale);
     if (!window) {
-        fprintf(stderr, "ostrel_win32_host: cannot make a window (error %lu)\n",
+        fprintf(stderr, "%s: cannot make a window (error %lu)\n", Program,
                 (unsigned long)GetLastError());
         scene->table->Destroy(scene, OSTREL_DESTROY_FREE);
         return 4;

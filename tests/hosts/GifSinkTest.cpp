@@ -29,12 +29,15 @@ TEST(GifSinkTest, CarriesLocalColoursOnlyWhereTheyDifferFromFrameZeros) {
     const Frame frames[] = {MakeFrame(1), MakeFrame(2), MakeFrame(1), MakeFrame(3)};
     test::TemporaryFolder folder;
     std::string error;
-    auto gif = OpenGif(folder / "colours.gif", GifTimeline(4, 25), false, error);
+    auto file = OutputFile::Open(folder / "colours.gif", false, error);
+    ASSERT_NE(file, nullptr) << error;
+    auto gif = MakeGif(std::move(file), GifTimeline(4, 25), error);
     ASSERT_NE(gif, nullptr) << error;
     for (long number = 0; number < 4; ++number)
         ASSERT_TRUE(gif->Write(number, frames[number].pixels.data(), frames[number].colours, error))
             << error;
     ASSERT_TRUE(gif->Finish(error)) << error;
+    ASSERT_TRUE(gif->Commit(error)) << error;
 
     std::vector<test::Picture> pictures;
     ASSERT_TRUE(test::ReadGif(folder / "colours.gif", pictures));

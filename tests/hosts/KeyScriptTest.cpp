@@ -10,7 +10,7 @@ namespace kalto {
 namespace {
 
 TEST(KeyScriptTest, HoldsEachEntrysKeysOnItsFramesInclusive) {
-    const KeyScript script = KeyScript::Parse("enter@40-45,up+right@100-220,left@300,down@44");
+    const KeyScript script = KeyScript::Parse("enter@40-45,up+right@100-220,left@300,down@44", 301);
     const struct {
         long frame;
         KeySet keys;
@@ -32,7 +32,8 @@ TEST(KeyScriptTest, HoldsEachEntrysKeysOnItsFramesInclusive) {
     EXPECT_EQ(KeyScript().KeysAt(0), 0u);
 }
 
-// Each refusal underlines the bad token under the script as written.
+// Each refusal underlines the bad token under the script as written; the
+// run has 100 frames, so keys can act on frames 1 to 99.
 TEST(KeyScriptTest, RefusesABadTokenAndPointsAtIt) {
     const struct {
         std::string script;
@@ -48,10 +49,15 @@ TEST(KeyScriptTest, RefusesABadTokenAndPointsAtIt) {
         {"left@-5", "expected a frame", "     ^^"},
         {"left@9-3", "ends before it starts", "     ^^^"},
         {"", "empty", "^"},
+        {"up@1,enter@0", "frame 0 is the start-up picture", "           ^"},
+        {"enter@0-5", "frame 0 is the start-up picture", "      ^"},
+        {"up@99,down@100", "past the last frame, 99", "           ^^^"},
+        {"up@90-100", "past the last frame, 99", "      ^^^"},
+        {"up@1000000000", "expected a frame", "   ^^^^^^^^^^"},
     };
     for (const auto& refused : cases) {
         try {
-            KeyScript::Parse(refused.script);
+            KeyScript::Parse(refused.script, 100);
             ADD_FAILURE() << "accepted " << refused.script;
         } catch (const UsageError& error) {
             const std::string message = error.what();

@@ -3,9 +3,11 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <webp/demux.h>
 
 #include <cstdio>
 
+#include "Process.h"
 #include "SceneHost.h"
 #include "SceneModule.h"
 
@@ -114,6 +116,40 @@ bool ReadGif(const std::string& path, std::vector<Picture>& pictures) {
     DGifCloseFile(gif, nullptr);
     EXPECT_TRUE(whole) << path << ": every image should be a whole 320x200 frame with 256 colours";
     return whole;
+}
+
+bool ReadWebp(const std::string& path, std::vector<WebpFrame>& frames) {
+    const std::string bytes = ReadWholeFile(path);
+    const WebPData data = {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_RGBA;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    WebPAnimInfo info{};
+    if (decoder == nullptr || !WebPAnimDecoderGetInfo(decoder, &info) ||
+        info.canvas_width != ostrel::FrameWidth || info.canvas_height != ostrel::FrameHeight) {
+        ADD_FAILURE() << path << ": libwebp could not read it as a 320x200 animation";
+        WebPAnimDecoderDelete(decoder);
+        return false;
+    }
+    bool opaque = true;
+    while (WebPAnimDecoderHasMoreFrames(decoder)) {
+        uint8_t* rgba = nullptr;
+        WebpFrame frame{{}, 0};
+        if (!WebPAnimDecoderGetNext(decoder, &rgba, &frame.endsAt)) {
+            ADD_FAILURE() << path << ": frame " << frames.size() << " cannot be decoded";
+            WebPAnimDecoderDelete(decoder);
+            return false;
+        }
+        for (int p = 0; p < ostrel::FrameSize; ++p) {
+            frame.rgb.insert(frame.rgb.end(), rgba + 4 * p, rgba + 4 * p + 3);
+            opaque = opaque && rgba[4 * p + 3] == 255;
+        }
+        frames.push_back(std::move(frame));
+    }
+    WebPAnimDecoderDelete(decoder);
+    EXPECT_TRUE(opaque) << path << ": every pixel should be opaque";
+    return opaque;
 }
 
 bool RowZeroIsStripes(const Picture& picture) {

@@ -36,6 +36,15 @@ std::vector<Picture> RenderInProcess(long frames, const KeyScript& keys);
 bool ReadPng(const std::string& path, Picture& picture);
 bool ReadGif(const std::string& path, std::vector<Picture>& pictures);
 
+// An animated WebP as libwebp's demuxer composes it: each frame as packed
+// rgb24 and the time it ends, in milliseconds. False with a gtest failure
+// added when it cannot be read or has transparent pixels.
+struct WebpFrame {
+    std::vector<uint8_t> rgb;
+    int endsAt;
+};
+bool ReadWebp(const std::string& path, std::vector<WebpFrame>& frames);
+
 // The first row of pattern 1: stripes of 16-31 and 128-143, eight pixels
 // each.
 bool RowZeroIsStripes(const Picture& picture);

@@ -90,6 +90,20 @@ TemporaryFolder::~TemporaryFolder() {
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        if (entry.is_symlink(ignored) ||
+            !(entry.is_directory(ignored) || entry.is_regular_file(ignored)))
+            contents[name] = "<other>";
+        else
+            contents[name] = entry.is_directory(ignored) ? "<folder>" : ReadWholeFile(entry.path());
+    }
+    return contents;
+}
+
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ struct Outcome {
 
 // Runs `command` to its end (at most a minute) and collects what it wrote.
 Outcome RunToEnd(const std::vector<std::string>& command);
+
+// Every file and folder under `folder` by its relative path, with a file's
+// bytes as its value ("<folder>" for a folder, "<other>" for anything else).
+std::map<std::string, std::string> FolderContents(const std::string& folder);
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TemporaryFolder {

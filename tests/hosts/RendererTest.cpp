@@ -42,7 +42,7 @@ TEST(RendererTest, WritesExactlyTheRenderedFramesAndColours) {
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "") << "no progress line when standard error is no terminal";
 
-    const std::vector<Picture> rendered = RenderInProcess(frames, KeyScript::Parse(keys));
+    const std::vector<Picture> rendered = RenderInProcess(frames, KeyScript::Parse(keys, frames));
     ASSERT_EQ(rendered.size(), static_cast<size_t>(frames));
     // The module's own start-up: the green ramp and its first noise.
     EXPECT_EQ((std::vector<uint8_t>(rendered[0].pixels.begin(), rendered[0].pixels.begin() + 4)),
@@ -145,6 +145,21 @@ TEST(RendererTest, RefusesBadCommandLinesWithStatus2) {
         {{"--gif", "/dev/null", "--frames"}, "--frames needs a value"},
         {{"--gif", "/dev/null", "--speed", "2"}, "unknown option --speed"},
         {{"--frames", "10"}, "nothing to write"},
+        {{"--gif", ""}, "--gif needs a value, not an empty one"},
+        {{"--gif", "/dev/null", "--module", ""}, "--module needs a value, not an empty one"},
+        {{"--raw", "/dev/null", "--raw", "/dev/null"}, "--raw is given twice"},
+        {{"--gif", "/dev/null", "--frames", "3", "--frames", "2"}, "--frames is given twice"},
+        {{"--gif", "/dev/null", "--force", "--force"}, "--force is given twice"},
+        {{"--gif", "/dev/null", "--frames", " 5"}, "not \" 5\""},
+        {{"--gif", "/dev/null", "--frames", "+5"}, "not \"+5\""},
+        {{"--gif", "/dev/null", "--frames", "5 "}, "not \"5 \""},
+        {{"--gif", "/dev/null", "--keys", "enter@0"}, "frame 0 is the start-up picture"},
+        {{"--gif", "/dev/null", "--keys", "up@5-10", "--frames", "10"},
+         "frame 10 is past the last frame, 9"},
+        {{"--png", "-"}, "a PNG sequence needs a folder"},
+        {{"--gif", "/dev/null", "--webp-quality", "50"}, "are for --webp"},
+        {{"--webp", "/dev/null", "--webp-quality", "101"}, "--webp-quality takes a whole number"},
+        {{"--webp", "/dev/null", "--webp-effort", "7"}, "--webp-effort takes a whole number"},
     };
     for (const auto& refused : cases) {
         const Outcome run = RunToEnd(RenderCommand(refused.options));

@@ -30,12 +30,23 @@ TEST(SceneModuleTest, RefusesWhatIsNoSceneModule) {
     test::TemporaryFolder folder;
     const std::string text = folder / "notes.so";
     std::ofstream(text) << "not a library\n";
+    // The loader would map the missing part and die touching it (SIGBUS).
+    const std::string whole = test::ReadWholeFile(OSTREL_MODULE_PATH);
+    const std::string cut = folder / "cut.so";
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, 5000);
+    const std::string lastByteMissing = folder / "short.so";
+    std::ofstream(lastByteMissing, std::ios::binary) << whole.substr(0, whole.size() - 1);
     const struct {
         std::string path;
         std::string reason;
     } cases[] = {
         {folder / "missing.so", "no such module file"},
         {text, "not a loadable module"},
+        {cut,
+         "not a loadable module (the file is cut short: 5000 bytes, but its headers describe "
+         "a segment up to byte"},
+        {lastByteMissing, "the file is cut short"},
+        {folder.Path(), "not a loadable module (it is a folder)"},
         {FAKE_MODULE_WITHOUT_GETCLASS, "it has no GetClass"},
         {FAKE_MODULE_WITH_NULL_GETCLASS, "GetClass made no scene"},
     };

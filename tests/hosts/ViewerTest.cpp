@@ -155,6 +155,45 @@ TEST_F(ViewerTest, HoldsTheKeysItsOptionsName) {
     EXPECT_TRUE(shown.pixels == rendered.pixels && shown.colours == rendered.colours);
 }
 
+// F12 on a frame already saved keeps the file and says so on standard
+// error, naming no option the viewer does not have.
+TEST_F(ViewerTest, KeepsAFrameFileThatExists) {
+    std::ofstream(folder / "kalto-frame-000000.png") << "mine";
+    ChildProcess viewer({Viewer, "--paused"}, folder / "out", folder / "err", -1, folder.Path());
+    ASSERT_TRUE(viewer.Started());
+    const std::string window =
+        XdoTool({"search", "--sync", "--limit", "1", "--name", "^kalto-view"});
+    ASSERT_FALSE(window.empty());
+    XdoTool({"windowfocus", "--sync", window.substr(0, window.find('\n'))});
+    XdoTool({"key", "--delay", "100", "F12"});
+    const std::string errors = WaitForLines(folder / "err", 1);
+    XdoTool({"key", "Escape"});
+    EXPECT_EQ(viewer.Wait(30), 0) << errors;
+    EXPECT_EQ(errors,
+              "kalto-view: " + (folder / "kalto-frame-000000.png") + ": exists, not overwritten\n");
+    EXPECT_EQ(ReadWholeFile(folder / "out"), "");
+    EXPECT_EQ(ReadWholeFile(folder / "kalto-frame-000000.png"), "mine");
+}
+
+// Refused before any window is made.
+TEST(ViewerOptionsTest, RefusesRepeatedAndEmptyOptions) {
+    const struct {
+        std::vector<std::string> options;
+        std::string message;
+    } cases[] = {
+        {{"--scale", "2", "--scale", "3"}, "kalto-view: --scale is given twice"},
+        {{"--module", ""}, "kalto-view: --module needs a value, not an empty one"},
+        {{"--fps", "+70"}, "kalto-view: --fps takes a whole number from 1 to 1000, not \"+70\""},
+    };
+    for (const auto& refused : cases) {
+        std::vector<std::string> command = refused.options;
+        command.insert(command.begin(), Viewer);
+        const Outcome run = RunToEnd(command);
+        EXPECT_EQ(run.status, 2) << refused.message;
+        EXPECT_EQ(run.errors.rfind(refused.message, 0), 0u) << run.errors;
+    }
+}
+
 // Unattended ----------------------------------------------------------------
 
 const std::string Renderer = KALTO_RENDER_PATH;

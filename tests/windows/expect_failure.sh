@@ -11,7 +11,7 @@ if [ "$status" -ne "$expected" ]; then
     echo "expect_failure: exit status $status, not $expected" >&2
     exit 1
 fi
-if ! printf '%s' "$output" | grep -qF "$message"; then
+if ! printf '%s' "$output" | grep -qF -- "$message"; then
     echo "expect_failure: no \"$message\" in the output" >&2
     exit 1
 fi

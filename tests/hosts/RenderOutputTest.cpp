@@ -1,0 +1,336 @@
+// kalto-render never loses a file: every way a run can fail or be stopped
+// leaves each file that was there byte for byte as it was, and nothing
+// beside it; a run that succeeds replaces its outputs whole.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "Pictures.h"
+#include "Process.h"
+
+namespace kalto::test {
+namespace {
+
+const std::string Renderer = KALTO_RENDER_PATH;
+
+// A folder that holds what a user had before the run.
+class RenderOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Write("old.gif", "my picture");
+        Write("old.rgb", "my video");
+        std::filesystem::create_directory(folder / "png");
+        Write("png/frame-000002.png", "my frame");
+        Write("png/notes.txt", "my notes");
+        std::filesystem::create_directory(folder / "frames");
+        Write("frames/notes.txt", "my other notes");
+        Write("cut.so", ReadWholeFile(OSTREL_MODULE_PATH).substr(0, 5000));
+    }
+
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    }
+
+    // "@name" is a file in the folder, as an argument and in a message.
+    std::string Resolve(const std::string& argument) {
+        return argument.rfind('@', 0) == 0 ? folder / argument.substr(1) : argument;
+    }
+    std::string ResolveAll(std::string text) {
+        for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at))
+            text.replace(at, 1, folder.Path() + "/");
+        return text;
+    }
+    std::vector<std::string> Command(const std::vector<std::string>& options,
+                                     long fileSizeLimit = 0) {
+        std::vector<std::string> command;
+        if (fileSizeLimit > 0)
+            command = {"prlimit", "--fsize=" + std::to_string(fileSizeLimit), "--"};
+        command.push_back(Renderer);
+        for (const std::string& option : options) command.push_back(Resolve(option));
+        return command;
+    }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(RenderOutputTest, AFailedRunLeavesEveryFileAsItWas) {
+    const long cut = 30000;  // bytes: less than one frame of any output
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        long fileSizeLimit;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"a second output that cannot be opened",
+         {"--gif", "@old.gif", "--raw", "/no/such/folder/x.rgb", "--force"},
+         0,
+         1,
+         "/no/such/folder/x.rgb: cannot make a file beside it (No such file or directory)"},
+        {"a new output, then one that cannot be opened",
+         {"--gif", "@new.gif", "--raw", "/no/such/folder/x.rgb"},
+         0,
+         1,
+         "/no/such/folder/x.rgb: cannot make a file beside it"},
+        {"a GIF that exists",
+         {"--gif", "@old.gif"},
+         0,
+         1,
+         "@old.gif: exists, not overwritten (--force replaces it)"},
+        {"raw video that exists",
+         {"--raw", "@old.rgb"},
+         0,
+         1,
+         "@old.rgb: exists, not overwritten (--force replaces it)"},
+        {"a WebP that exists",
+         {"--webp", "@old.gif"},
+         0,
+         1,
+         "@old.gif: exists, not overwritten (--force replaces it)"},
+        {"a folder with a frame file",
+         {"--png", "@png", "--frames", "2"},
+         0,
+         1,
+         "@png/frame-000002.png: exists, not overwritten (--force replaces it)"},
+        {"a folder for a file",
+         {"--gif", "@png", "--force"},
+         0,
+         1,
+         "@png: is a folder, which a file output cannot replace"},
+        {"a file for a folder",
+         {"--png", "@old.gif", "--force"},
+         0,
+         1,
+         "@old.gif: exists and is not a folder"},
+        {"a module cut short",
+         {"--module", "@cut.so", "--gif", "@new.gif"},
+         0,
+         1,
+         "@cut.so: not a loadable module (the file is cut short: 5000 bytes"},
+        {"a GIF that outgrows the file size limit",
+         {"--gif", "@old.gif", "--force"},
+         cut,
+         1,
+         "@old.gif: File too large"},
+        {"a PNG that outgrows it",
+         {"--png", "@png", "--force"},
+         cut,
+         1,
+         "@png/frame-000000.png: File too large"},
+        {"raw video that outgrows it",
+         {"--raw", "@old.rgb", "--force"},
+         cut,
+         1,
+         "@old.rgb: File too large"},
+        {"a WebP that outgrows it",
+         {"--webp", "@old.gif", "--force", "--frames", "10"},
+         cut,
+         1,
+         "@old.gif: File too large"},
+        {"two outputs in one file",
+         {"--gif", "@same", "--png", "@same"},
+         0,
+         2,
+         "--gif @same and --png @same are the same file"},
+        {"two outputs in an existing file",
+         {"--gif", "@old.gif", "--raw", "@png/../old.gif", "--force"},
+         0,
+         2,
+         "--gif @old.gif and --raw @png/../old.gif are the same file"},
+        {"standard output twice",
+         {"--gif", "-", "--webp", "/dev/stdout"},
+         0,
+         2,
+         "--gif - and --webp /dev/stdout are the same file"},
+        {"a file the sequence would replace",
+         {"--png", "@png", "--raw", "@png/frame-000001.png", "--force"},
+         0,
+         2,
+         "--raw @png/frame-000001.png is a frame file of the sequence --png @png writes"},
+        {"a file the sequence would remove",
+         {"--png", "@frames", "--raw", "@frames/frame-999999.png", "--frames", "3"},
+         0,
+         2,
+         "--raw @frames/frame-999999.png is a frame file of the sequence --png @frames writes"},
+    };
+    const auto before = FolderContents(folder.Path());
+    for (const auto& c : cases) {
+        const Outcome run = RunToEnd(Command(c.options, c.fileSizeLimit));
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.errors;
+        const std::string message = "kalto-render: " + ResolveAll(c.message);
+        EXPECT_EQ(run.errors.rfind(message, 0), 0u) << c.what << ": " << run.errors;
+        EXPECT_EQ(run.errors.find("disk full?"), std::string::npos) << run.errors;
+        EXPECT_TRUE(FolderContents(folder.Path()) == before)
+            << c.what << ": the folder's files changed";
+    }
+
+    // A reader that goes away early: a failure like any other, not SIGPIPE.
+    const Outcome closed = RunToEnd({"sh", "-c", "\"$@\" --raw - | head -c 10 >/dev/null", "sh",
+                                     Renderer, "--frames", "50", "--gif", folder / "new.gif"});
+    EXPECT_EQ(closed.errors, "kalto-render: standard output: Broken pipe\n");
+    EXPECT_TRUE(FolderContents(folder.Path()) == before) << "a broken pipe left files behind";
+}
+
+// Long runs, stopped once every output has taken a few dozen frames. With
+// 10 million frames and no --force, a look at every possible frame file
+// before the first frame would keep the run from getting that far.
+TEST_F(RenderOutputTest, AStoppedRunCleansUpAndDiesOfTheSignal) {
+    const std::vector<std::string> fresh = {"--frames", "10000000",  "--gif",         "@new.gif",
+                                            "--webp",   "@new.webp", "--png",         "@frames",
+                                            "--raw",    "@new.rgb",  "--webp-effort", "0"};
+    const std::vector<std::string> forced = {
+        "--frames", "1000000", "--force", "--gif",    "@old.gif",      "--webp", "@old.webp",
+        "--png",    "@png",    "--raw",   "@old.rgb", "--webp-effort", "0"};
+    const struct {
+        int signal;
+        const std::vector<std::string>& options;
+    } cases[] = {{SIGINT, fresh}, {SIGTERM, forced}, {SIGHUP, fresh}};
+    const auto before = FolderContents(folder.Path());
+    for (const auto& c : cases) {
+        ChildProcess render(Command(c.options), folder / "../out", folder / "../err");
+        ASSERT_TRUE(render.Started());
+        // Raw video goes last each frame: 20 frames of it are there once
+        // every output has had 20 frames.
+        bool halfway = false;
+        for (int tries = 0; tries < 3000 && !halfway; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::error_code ignored;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.Path(), ignored))
+                halfway = halfway || (entry.path().filename().string().find(".rgb.partial-") !=
+                                          std::string::npos &&
+                                      entry.file_size(ignored) >= 20 * 192000);
+        }
+        ASSERT_TRUE(halfway) << "signal " << c.signal << ": no raw video written";
+        ASSERT_TRUE(render.Signal(c.signal));
+        const int status = render.WaitForStatus(30);
+        EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+            << "signal " << c.signal << ": status " << status << ", "
+            << ReadWholeFile(folder / "../err");
+        EXPECT_TRUE(FolderContents(folder.Path()) == before)
+            << "signal " << c.signal << ": the folder's files changed";
+    }
+    std::filesystem::remove(folder / "../out");
+    std::filesystem::remove(folder / "../err");
+}
+
+// A full disk: a small file system of the test's own, in a mount namespace
+// of its own, which needs the privilege to make one (the file size limit
+// above stands in for it elsewhere).
+TEST_F(RenderOutputTest, AFullDiskLeavesEveryFileAsItWas) {
+    if (RunToEnd({"unshare", "--mount", "true"}).status != 0)
+        GTEST_SKIP() << "no mount namespace without privileges";
+    const std::string script =
+        "set -e; cd \"$1\"; shift; mount -t tmpfs -o size=1m tmpfs .; cd \"$PWD\";"
+        "printf 'my picture' > old.gif; mkdir png; printf 'my frame' > png/frame-000002.png;"
+        "status=0; \"$@\" || status=$?; echo \"status $status\"; ls -A . png; cat old.gif;"
+        "echo; cat png/frame-000002.png";
+    std::filesystem::create_directory(folder / "small");
+    const Outcome run =
+        RunToEnd({"unshare", "--mount", "sh", "-c", script, "sh", folder / "small", Renderer,
+                  "--frames", "100", "--force", "--gif", "old.gif", "--png", "png"});
+    EXPECT_EQ(run.output,
+              "status 1\n.:\nold.gif\npng\n\npng:\nframe-000002.png\nmy picture\nmy frame")
+        << run.errors;
+    EXPECT_NE(run.errors.find(": No space left on device\n"), std::string::npos) << run.errors;
+}
+
+TEST_F(RenderOutputTest, ReplacesAPngSequenceAsAWhole) {
+    for (int number = 0; number < 10; ++number)
+        Write("png/frame-00000" + std::to_string(number) + ".png", "an older frame");
+    const Outcome replaced = RunToEnd(Command({"--frames", "4", "--force", "--png", "@png"}));
+    ASSERT_EQ(replaced.status, 0) << replaced.errors;
+    const Outcome fresh = RunToEnd(Command({"--frames", "4", "--png", "@fresh"}));
+    ASSERT_EQ(fresh.status, 0) << fresh.errors;
+
+    auto contents = FolderContents(folder / "png");
+    EXPECT_EQ(contents["notes.txt"], "my notes");
+    contents.erase("notes.txt");
+    EXPECT_TRUE(contents == FolderContents(folder / "fresh"))
+        << "just this run's four frames, as in a new folder";
+    EXPECT_EQ(contents.size(), 4u);
+    Picture picture;
+    EXPECT_TRUE(ReadPng(folder / "png/frame-000003.png", picture));
+}
+
+TEST_F(RenderOutputTest, WritesStandardOutputAndSpecialFilesDirectly) {
+    const std::vector<std::string> three = {"--frames", "3"};
+    auto with = [&](std::vector<std::string> outputs) {
+        outputs.insert(outputs.begin(), three.begin(), three.end());
+        return Command(outputs);
+    };
+    const Outcome files =
+        RunToEnd(with({"--gif", "@a.gif", "--webp", "@a.webp", "--raw", "@a.rgb"}));
+    ASSERT_EQ(files.status, 0) << files.errors;
+    const struct {
+        std::string option;
+        std::string file;
+    } outputs[] = {{"--gif", "a.gif"}, {"--webp", "a.webp"}, {"--raw", "a.rgb"}};
+    for (const auto& output : outputs) {
+        for (const char* standardOutput : {"-", "/dev/stdout"}) {
+            const Outcome run = RunToEnd(with({output.option, standardOutput}));
+            EXPECT_EQ(run.status, 0) << run.errors;
+            EXPECT_TRUE(run.output == ReadWholeFile(folder / output.file))
+                << output.option << " " << standardOutput;
+        }
+    }
+    const Outcome null =
+        RunToEnd(with({"--gif", "/dev/null", "--webp", "/dev/null", "--raw", "/dev/null"}));
+    EXPECT_EQ(null.status, 0) << null.errors;
+    EXPECT_EQ(null.errors, "");
+
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+    ChildProcess reader({"cat", folder / "pipe"}, folder / "from-pipe", "");
+    const Outcome piped = RunToEnd(with({"--raw", "@pipe"}));
+    EXPECT_EQ(piped.status, 0) << piped.errors;
+    EXPECT_EQ(reader.Wait(30), 0);
+    EXPECT_TRUE(ReadWholeFile(folder / "from-pipe") == ReadWholeFile(folder / "a.rgb"));
+}
+
+// When frame `number` ends at `fps` frames a second, to the nearest
+// millisecond.
+long EndOf(size_t number, int fps) {
+    return std::lround(static_cast<double>(number + 1) * 1000.0 / fps);
+}
+
+// Lossless: every frame as the raw video has it, each ending at its time,
+// rounded to the millisecond. Lossy: the same times, in fewer bytes.
+TEST_F(RenderOutputTest, WebpHoldsEveryFrameAtItsTime) {
+    const Outcome lossless = RunToEnd(Command(
+        {"--frames", "30", "--keys", "enter@10,up@20-25", "--webp", "@l.webp", "--raw", "@l.rgb"}));
+    ASSERT_EQ(lossless.status, 0) << lossless.errors;
+    const Outcome lossy =
+        RunToEnd(Command({"--frames", "30", "--keys", "enter@10,up@20-25", "--fps", "24", "--webp",
+                          "@q.webp", "--webp-quality", "40", "--webp-effort", "0"}));
+    ASSERT_EQ(lossy.status, 0) << lossy.errors;
+
+    std::vector<WebpFrame> frames;
+    ASSERT_TRUE(ReadWebp(folder / "l.webp", frames));
+    ASSERT_EQ(frames.size(), 30u);
+    const std::string raw = ReadWholeFile(folder / "l.rgb");
+    ASSERT_EQ(raw.size(), 30u * 192000);
+    for (size_t number = 0; number < frames.size(); ++number) {
+        EXPECT_EQ(raw.compare(number * 192000, 192000,
+                              std::string(frames[number].rgb.begin(), frames[number].rgb.end())),
+                  0)
+            << "frame " << number;
+        EXPECT_EQ(frames[number].endsAt, EndOf(number, 70)) << number;
+    }
+
+    std::vector<WebpFrame> lossyFrames;
+    ASSERT_TRUE(ReadWebp(folder / "q.webp", lossyFrames));
+    ASSERT_EQ(lossyFrames.size(), 30u);
+    for (size_t number = 0; number < lossyFrames.size(); ++number)
+        EXPECT_EQ(lossyFrames[number].endsAt, EndOf(number, 24)) << number;
+    EXPECT_LT(ReadWholeFile(folder / "q.webp").size() * 2, ReadWholeFile(folder / "l.webp").size());
+}
+
+}  // namespace
+}  // namespace kalto::test
