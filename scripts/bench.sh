@@ -14,6 +14,13 @@ cmake --build --preset default -j "$(nproc)" >/dev/null
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1)"
 build/default/bench/ostrel_bench --benchmark_min_time=0.5 "$@"
 
+frei0r_bench=build/default/bench/kalto_frei0r_bench
+if [ -x "$frei0r_bench" ]; then
+  echo
+  echo "frei0r plugin, seeks after an hour of frames:"
+  "$frei0r_bench" --benchmark_min_time=0.5
+fi
+
 windows_bench=build/default/windows/bin/ostrel_windows_bench.exe
 if [ -f "$windows_bench" ]; then
   echo

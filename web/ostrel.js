@@ -33,11 +33,14 @@
 
   class QueryError extends Error {}
 
+  // Frame numbers have at most nine digits, in the query as in key scripts.
+  const LastFrame = 999999999;
+
   // kalto-render's key script: "enter@40-45,up+right@100-220,left@300",
   // entries separated by commas, each keys joined by '+', '@', and a frame
-  // or an inclusive range of frames. The same rules and the same messages,
-  // with the bad token underlined.
-  const LastFrame = 999999999;
+  // or an inclusive range of frames, for a run of `frames` frames (keys act
+  // from frame 1 to frames - 1). The same rules and the same messages, with
+  // the bad token underlined.
 
   function refuseScript(text, at, length, reason) {
     throw new QueryError(`keys: ${reason}\n  ${text}\n  ${' '.repeat(at)}${'^'.repeat(Math.max(length, 1))}`);
@@ -48,7 +51,7 @@
     return /^[0-9]{1,9}$/.test(digits) ? Number(digits) : -1;
   }
 
-  function parseKeyScript(text) {
+  function parseKeyScript(text, frames) {
     if (text === '') refuseScript(text, 0, 1, 'the script is empty');
     const entries = [];
     let start = 0;
@@ -76,11 +79,20 @@
       const firstEnd = dash >= 0 && dash < end ? dash : end;
       const first = frameNumberIn(text, at + 1, firstEnd);
       const last = firstEnd === end ? first : frameNumberIn(text, firstEnd + 1, end);
-      if (first < 0 || last < 0 || last > LastFrame) {
+      if (first < 0 || last < 0) {
         refuseScript(text, at + 1, end - at - 1,
           'expected a frame or a range of frames, e.g. 40 or 40-45');
       }
       if (last < first) refuseScript(text, at + 1, end - at - 1, 'the range ends before it starts');
+      // Frame 0 is made by Attach, before any key is read.
+      if (first === 0) {
+        refuseScript(text, at + 1, firstEnd - at - 1,
+          'frame 0 is the start-up picture, made before any key is read: keys act from frame 1');
+      }
+      if (last >= frames) {
+        const lastAt = firstEnd === end ? at + 1 : firstEnd + 1;
+        refuseScript(text, lastAt, end - lastAt, `frame ${last} is past the last frame, ${frames - 1}`);
+      }
       entries.push({ keys, first, last });
       start = end + 1;
     }
@@ -92,6 +104,7 @@
   function parseQuery(search) {
     const options = { frame: null, keysAt: () => 0, bare: false, simd: true, fourByThree: false };
     const seen = new Set();
+    let keys = null;
     for (const [name, value] of new URLSearchParams(search)) {
       if (seen.has(name)) throw new QueryError(`${name}: given more than once`);
       seen.add(name);
@@ -103,7 +116,7 @@
           options.frame = Number(value);
           break;
         case 'keys':
-          options.keysAt = parseKeyScript(value);
+          keys = value;
           break;
         case 'bare':
           if (value !== '') throw new QueryError(`bare=${value}: bare takes no value`);
@@ -123,6 +136,8 @@
           throw new QueryError(`${name}: unknown (the page takes frame, keys, bare, simd and aspect)`);
       }
     }
+    // Shown live, the run has no last frame.
+    if (keys !== null) options.keysAt = parseKeyScript(keys, options.frame === null ? Infinity : options.frame + 1);
     return options;
   }
 

@@ -158,6 +158,9 @@ private:
     }
 
     void Present() {
+        // A destroyed window has no pixels left to draw into; events queued
+        // before its end may still ask for a repaint.
+        if (foreign_ != nullptr && foreign_->Gone()) return;
         ExpandToRgb(host_.Frame(), host_.Colours(), rgb_.data());
         SDL_UpdateTexture(texture_, nullptr, rgb_.data(), ostrel::FrameWidth * 3);
         int width = 0;

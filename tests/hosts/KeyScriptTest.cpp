@@ -70,5 +70,43 @@ TEST(KeyScriptTest, RefusesABadTokenAndPointsAtIt) {
     }
 }
 
+TEST(KeyScriptTest, ReadRefusesWithoutThrowingAndKeepsTheScript) {
+    KeyScript script = KeyScript::Parse("up@5", 100);
+    KeyScriptFault fault;
+    EXPECT_FALSE(KeyScript::Read("up@5,lft@7", 100, script, fault));
+    EXPECT_EQ(fault.at, 5u);
+    EXPECT_EQ(fault.length, 3u);
+    EXPECT_NE(fault.reason.find("unknown key \"lft\""), std::string::npos) << fault.reason;
+    EXPECT_EQ(script.KeysAt(5), KeyUp) << "a refused script leaves the one read before";
+    EXPECT_TRUE(KeyScript::Read("down@7", 100, script, fault));
+    EXPECT_EQ(script.KeysAt(5), 0u);
+    EXPECT_EQ(script.KeysAt(7), KeyDown);
+}
+
+// The first frame on which two scripts hold different keys.
+TEST(KeyScriptTest, FindsTheFirstFrameTwoScriptsDifferOn) {
+    const struct {
+        const char* first;
+        const char* second;
+        long frame;
+    } cases[] = {
+        {"enter@40-45", "enter@40-45", KeyScript::NoDifference},
+        {"enter@40-45", "enter@40,enter@41-45", KeyScript::NoDifference},
+        {"enter@40-45", "enter@40-46", 46},
+        {"enter@40-45", "enter@39-45", 39},
+        {"up@10-20,enter@200", "up@10-20,left@150-160,enter@210", 150},
+        {"up@10-20", "down@10-20", 10},
+        {"up@1", "left@1", 1},
+        {"up@999999999", "up@999999998-999999999", 999999998},
+    };
+    for (const auto& pair : cases) {
+        const KeyScript first = KeyScript::Parse(pair.first, KeyScript::Endless);
+        const KeyScript second = KeyScript::Parse(pair.second, KeyScript::Endless);
+        EXPECT_EQ(first.FirstDifference(second), pair.frame) << pair.first << " / " << pair.second;
+        EXPECT_EQ(second.FirstDifference(first), pair.frame) << pair.second << " / " << pair.first;
+    }
+    EXPECT_EQ(KeyScript().FirstDifference(KeyScript::Parse("right@7-8", KeyScript::Endless)), 7);
+}
+
 }  // namespace
 }  // namespace kalto

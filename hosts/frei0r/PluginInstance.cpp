@@ -1,0 +1,108 @@
+#include "PluginInstance.h"
+
+#include "Frei0rApi.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace kalto::frei0r {
+namespace {
+
+constexpr double FramesPerSecond = 70;
+// The last frame a key script can name.
+constexpr long LastFrame = KeyScript::Endless - 1;
+
+const ParameterInfo parameters[ParameterCount] = {
+    {"reseed", F0R_PARAM_BOOL, "Holds Enter: the picture starts again from a random pattern"},
+    {"up", F0R_PARAM_BOOL, "Holds the Up arrow: the picture moves up a row a frame"},
+    {"down", F0R_PARAM_BOOL, "Holds the Down arrow: the picture moves down a row a frame"},
+    {"left", F0R_PARAM_BOOL, "Holds the Left arrow: the picture moves left a column a frame"},
+    {"right", F0R_PARAM_BOOL, "Holds the Right arrow: the picture moves right a column a frame"},
+    {"keys", F0R_PARAM_STRING,
+     "Keys held on which frames (70 a second, frame 0 at time 0; keys act from frame 1), as "
+     "kalto-render --keys: "
+     "enter@40-45,up+right@100-220; unlike the switches, exact however the video is sought"},
+    {"milliseconds", F0R_PARAM_BOOL,
+     "The host gives times in milliseconds, not seconds (ffmpeg 5's frei0r_src does)"},
+};
+
+// The key the boolean parameter `index` holds.
+constexpr KeySet HeldBy[ParameterKeys] = {KeyEnter, KeyUp, KeyDown, KeyLeft, KeyRight};
+
+// `text` with line breaks and tabs as spaces, for a message of one line.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return text;
+}
+
+}  // namespace
+
+const ParameterInfo& InfoOf(Parameter index) { return parameters[index]; }
+
+long FrameAtTime(double time, bool milliseconds) {
+    const double frame = (milliseconds ? time / 1000 : time) * FramesPerSecond;
+    // Also false for NaN.
+    if (!(frame > 0)) return 0;
+    if (frame >= LastFrame) return LastFrame;
+    return std::lround(frame);
+}
+
+PluginInstance::PluginInstance(unsigned width, unsigned height) : scaler_(width, height) {}
+
+void PluginInstance::Set(Parameter index, const void* value) {
+    if (value == nullptr) return;
+    if (index == ParameterKeys) {
+        SetKeys(*static_cast<const char* const*>(value));
+        return;
+    }
+    // frei0r's rule: [0, 0.5) is false, [0.5, 1] true.
+    const bool on = *static_cast<const double*>(value) >= 0.5;
+    if (index == ParameterMilliseconds) {
+        milliseconds_ = on;
+        return;
+    }
+    held_[index] = on;
+    KeySet keys = 0;
+    for (int key = 0; key < ParameterKeys; ++key)
+        if (held_[key]) keys |= HeldBy[key];
+    timeline_.SetHeld(keys);
+}
+
+void PluginInstance::Get(Parameter index, void* value) const {
+    if (value == nullptr) return;
+    if (index == ParameterKeys)
+        *static_cast<const char**>(value) = keys_.c_str();
+    else
+        *static_cast<double*>(value) =
+            (index == ParameterMilliseconds ? milliseconds_ : held_[index]) ? 1.0 : 0.0;
+}
+
+// The empty script holds no key. A script with a bad token is refused and
+// the one before stays: frei0r has no way to report an error but a line
+// on standard error.
+void PluginInstance::SetKeys(const char* text) {
+    if (text == nullptr || keys_ == text) return;
+    KeyScript script;
+    KeyScriptFault fault;
+    if (*text != '\0' && !KeyScript::Read(text, KeyScript::Endless, script, fault)) {
+        if (refused_ != text) {
+            refused_ = text;
+            const std::string message = "keys \"" + refused_ + "\" refused at \"" +
+                                        refused_.substr(fault.at, fault.length) + "\" (" +
+                                        fault.reason + "); keeping \"" + keys_ + "\"";
+            std::fprintf(stderr, "kalto: %s\n", OneLine(message).c_str());
+        }
+        return;
+    }
+    keys_ = text;
+    refused_.clear();
+    timeline_.SetScript(script);
+}
+
+void PluginInstance::Update(double time, uint32_t* out) {
+    timeline_.GoTo(FrameAtTime(time, milliseconds_));
+    scaler_.Draw(timeline_.Frame(), timeline_.Colours(), out);
+}
+
+}  // namespace kalto::frei0r
