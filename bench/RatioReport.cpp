@@ -5,10 +5,14 @@
 namespace ostrel::bench {
 
 void RatioReport::ReportRuns(const std::vector<Run>& runs) {
-    for (const Run& run : runs)
-        if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-            secondsPerIteration_[run.benchmark_name()] =
-                run.real_accumulated_time / static_cast<double>(run.iterations);
+    for (const Run& run : runs) {
+        if (run.iterations <= 0) continue;
+        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        if (run.run_type == Run::RT_Iteration)
+            secondsPerIteration_.emplace(run.run_name.str(), seconds);  // the first repetition
+        else if (run.aggregate_name == "median")
+            secondsPerIteration_[run.run_name.str()] = seconds;
+    }
     ConsoleReporter::ReportRuns(runs);
 }
 

@@ -18,6 +18,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override;
 
     // "slow / fast" for every pair; names are the benchmarks' full names.
+    // With repetitions, the ratio is that of the medians: on a shared
+    // machine a run that was interrupted moves the mean, not the median.
     void PrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const;
 
 private:

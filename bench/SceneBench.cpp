@@ -11,6 +11,7 @@
 #include "../src/effect/FilterPass.h"
 #include "../src/effect/Panning.h"
 #include "../src/effect/SceneRand.h"
+#include "../src/effect/filter/FilterParts.h"
 #include "../tests/support/ReferenceFill.h"
 #include "../tests/support/ReferenceFilter.h"
 #include "RatioReport.h"
@@ -51,7 +52,7 @@ void BM_Step(benchmark::State& state, Pass pass, Start start) {
     state.SetItemsProcessed(state.iterations() * FrameSize);
 }
 
-void ScalarPass(uint8_t* frame) { FilterPassWith(FilterPath::Scalar, frame); }
+void SerialPass(uint8_t* frame) { FilterPassWith(FilterPath::Serial, frame); }
 void Sse2Pass(uint8_t* frame) { FilterPassWith(FilterPath::Sse2, frame); }
 void Avx2Pass(uint8_t* frame) { FilterPassWith(FilterPath::Avx2, frame); }
 
@@ -61,11 +62,17 @@ struct PassEntry {
     FilterPath path;
 };
 const PassEntry Passes[] = {
-    {"reference", test::ReferenceFilterPass, FilterPath::Scalar},
-    {"scalar", ScalarPass, FilterPath::Scalar},
+    {"reference", test::ReferenceFilterPass, FilterPath::Serial},
+    {"serial", SerialPass, FilterPath::Serial},
     {"sse2", Sse2Pass, FilterPath::Sse2},
     {"avx2", Avx2Pass, FilterPath::Avx2},
 };
+
+#if OSTREL_AVX2_PATH
+// The head alone (the first 642 pixels, whose sources wrap), as the AVX2
+// path runs it: its share of that path's pass.
+void Avx2Head(uint8_t* frame) { filter::FilterHead(frame, filter::Avx2Chain); }
+#endif
 
 void BM_Fill(benchmark::State& state, void (*fill)(uint8_t*, int), int number) {
     Frame frame(FrameSize);
@@ -101,10 +108,18 @@ int main(int argc, char** argv) {
                 ->UseManualTime();
         }
         for (const char* fast : {"sse2", "avx2"})
-            for (const char* slow : {"reference", "scalar"})
+            for (const char* slow : {"reference", "serial"})
                 ratios.emplace_back(StepName(slow, start) + "/manual_time",
                                     StepName(fast, start) + "/manual_time");
     }
+#if OSTREL_AVX2_PATH
+    if (FilterPathSupported(FilterPath::Avx2)) {
+        benchmark::RegisterBenchmark("Head/avx2/many_steps", BM_Step, Avx2Head, AfterManySteps)
+            ->UseManualTime();
+        ratios.emplace_back(StepName("avx2", AfterManySteps) + "/manual_time",
+                            "Head/avx2/many_steps/manual_time");
+    }
+#endif
     const char* const patterns[] = {"noise", "blocks", "rows"};
     for (int number : {PatternNoise, PatternBlocks, PatternRows}) {
         const std::string name = std::string("Fill/") + patterns[number];

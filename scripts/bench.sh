@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them: the frame step through every path
 # next to the literal and the best serial pass, the fills and panning, with
-# the ratios last; then, when the Windows build is there, the Windows
-# module's step under Wine, and the web page's two WebAssembly builds under
-# node and in Chromium. Extra arguments go to the native benchmark
-# program (e.g. --benchmark_filter=Step).
+# the ratios (of medians of nine repetitions) last; then, when the Windows
+# build is there, the Windows module's step under Wine, and the web page's
+# two WebAssembly builds under node and in Chromium. Extra arguments go to
+# the native benchmark program (e.g. --benchmark_filter=Step).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +12,8 @@ scripts/setup.sh test
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" >/dev/null
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1)"
-build/default/bench/ostrel_bench --benchmark_min_time=0.5 "$@"
+build/default/bench/ostrel_bench --benchmark_min_time=0.2 --benchmark_repetitions=9 \
+  --benchmark_report_aggregates_only=true "$@"
 
 frei0r_bench=build/default/bench/kalto_frei0r_bench
 if [ -x "$frei0r_bench" ]; then

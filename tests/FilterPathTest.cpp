@@ -9,6 +9,7 @@
 #include "../src/effect/FillPatterns.h"
 #include "../src/effect/FilterPass.h"
 #include "../src/effect/SceneRand.h"
+#include "../src/effect/filter/FilterParts.h"
 #include "support/AllocationCounter.h"
 #include "support/ReferenceFilter.h"
 
@@ -19,8 +20,8 @@ using Frame = std::vector<uint8_t>;
 
 std::string PathName(const testing::TestParamInfo<FilterPath>& info) {
     switch (info.param) {
-        case FilterPath::Scalar:
-            return "Scalar";
+        case FilterPath::Serial:
+            return "Serial";
         case FilterPath::Sse2:
             return "Sse2";
         case FilterPath::Avx2:
@@ -107,14 +108,20 @@ TEST_P(FilterPathTest, UniformFrames) {
                               "uniform " + std::to_string(value));
 }
 
-// Rows, columns or single pixels that differ from their surroundings put
-// sudden changes at every place a stretch or a block could begin.
+// Bands that differ from their neighbours put sudden changes at every
+// place a stretch, a group of stretches loaded together, a register's tile
+// or a block could begin (counted from pixel 0 and from the first block,
+// pixel 642), and at the end of the head.
 TEST_P(FilterPathTest, SharpEdgesEverywhere) {
-    for (int period : {1, 2, 7, 8, 9, 255, 256, 257, 319, 320, 321}) {
-        Frame frame(FrameSize);
-        for (int p = 0; p < FrameSize; ++p) frame[p] = (p / period) % 2 ? 128 : 127;
-        ExpectSameAsReference(frame, 20, "period " + std::to_string(period));
-    }
+    for (int origin : {0, FirstPixelInRange})
+        for (int period : {1,   2,   7,   8,   9,   16,  31,  32,  33,  63,  64,  65,
+                           127, 128, 129, 255, 256, 257, 319, 320, 321, 641, 642, 643}) {
+            Frame frame(FrameSize);
+            for (int p = 0; p < FrameSize; ++p)
+                frame[p] = ((p - origin + 1000 * period) / period) % 2 ? 128 : 127;
+            ExpectSameAsReference(
+                frame, 12, "period " + std::to_string(period) + " from " + std::to_string(origin));
+        }
 }
 
 TEST_P(FilterPathTest, AllocatesNothing) {
@@ -125,16 +132,74 @@ TEST_P(FilterPathTest, AllocatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, FilterPathTest,
-                         testing::Values(FilterPath::Scalar, FilterPath::Sse2, FilterPath::Avx2,
+                         testing::Values(FilterPath::Serial, FilterPath::Sse2, FilterPath::Avx2,
                                          FilterPath::WasmSimd),
                          PathName);
 
 TEST(FastestFilterPathTest, IsSupportedAndPrefersWiderLanes) {
     const FilterPath fastest = FastestFilterPath();
     EXPECT_TRUE(FilterPathSupported(fastest));
-    EXPECT_TRUE(FilterPathSupported(FilterPath::Scalar));
+    EXPECT_TRUE(FilterPathSupported(FilterPath::Serial));
     if (FilterPathSupported(FilterPath::Avx2)) {
         EXPECT_EQ(fastest, FilterPath::Avx2);
+    } else if (FilterPathSupported(FilterPath::Sse2)) {
+        EXPECT_EQ(fastest, FilterPath::Sse2);
+    } else if (FilterPathSupported(FilterPath::WasmSimd)) {
+        EXPECT_EQ(fastest, FilterPath::WasmSimd);
+    } else {
+        EXPECT_EQ(fastest, FilterPath::Serial);
+    }
+}
+
+// Every chain, fed sums that take its step through every sum a pixel can
+// have (seven sources and the left neighbour, -1024 to 1016), against the
+// plain `sum / 7`. Pixels in between steer the left neighbour to where
+// the next sum needs it: to 0, then to 127 or -128 for the extreme sums.
+struct ChainEntry {
+    const char* name;
+    filter::StretchChain chain;
+};
+
+std::vector<int16_t> SumsThroughEveryTotal() {
+    std::vector<int16_t> sums;
+    constexpr int MostSeven = 7 * 127, LeastSeven = -7 * 128;
+    int left = 0;
+    const auto push = [&](int sevenSum) {
+        sums.push_back(static_cast<int16_t>(sevenSum));
+        left = static_cast<int8_t>((sevenSum + left) / 7);
+    };
+    for (int total = -1024; total <= 1016; ++total) {
+        push(-left);                               // total 0: the left neighbour becomes 0
+        if (total > MostSeven) push(MostSeven);    // 889 / 7: 127
+        if (total < LeastSeven) push(LeastSeven);  // -896 / 7: -128
+        push(total - left);
+    }
+    return sums;
+}
+
+TEST(ChainStepTest, EveryPathsChainGivesTheQuotientOfEverySum) {
+    const std::vector<int16_t> sums = SumsThroughEveryTotal();
+    const int count = static_cast<int>(sums.size());
+    Frame expected(count);
+    int left = 0;
+    for (int i = 0; i < count; ++i) {
+        left = static_cast<int8_t>((sums[i] + left) / 7);
+        expected[i] = static_cast<uint8_t>(left);
+    }
+    std::vector<ChainEntry> chains = {{"serial", filter::SerialChain}};
+#if OSTREL_SSE2_PATH
+    chains.push_back({"sse2", filter::Sse2Chain});
+#endif
+#if OSTREL_WASM_SIMD_PATH
+    chains.push_back({"wasm_simd", filter::WasmSimdChain});
+#endif
+#if OSTREL_AVX2_PATH
+    if (filter::ProcessorHasAvx2()) chains.push_back({"avx2", filter::Avx2Chain});
+#endif
+    for (const ChainEntry& entry : chains) {
+        Frame frame(count);
+        entry.chain(frame.data(), 0, count, sums.data(), 0);
+        EXPECT_EQ(frame, expected) << entry.name;
     }
 }
 

@@ -1,9 +1,10 @@
 // The frame step of the 32-bit Windows module, timed under Wine: the best
-// serial pass next to the SSE2 lanes, both compiled exactly as the DLL is
-// (freestanding, no run-time library), so the ratio is the DLL's own.
+// serial pass next to the SSE2 and, where the processor has it, the AVX2
+// lanes, all compiled exactly as the DLL is (freestanding, no run-time
+// library), so the ratios are the DLL's own.
 //
 // Prints nanoseconds per pass for each path, best of several rounds, and
-// the ratio; exits non-zero when the paths disagree on the frame.
+// the ratios; exits non-zero when the paths disagree on the frame.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -24,7 +25,7 @@ using console::WriteNumber;
 constexpr int PassesPerRound = 400;
 constexpr int Rounds = 7;
 
-uint8_t start[FrameSize], work[FrameSize], scalarResult[FrameSize];
+uint8_t start[FrameSize], work[FrameSize], serialResult[FrameSize];
 
 int64_t Now() {
     int64_t count = 0;
@@ -50,34 +51,59 @@ uint32_t TimePath(FilterPath path) {
     return static_cast<uint32_t>(best);
 }
 
+// "ratio slow / fast: 1.23x"
+void WriteRatio(const char* what, uint32_t slow, uint32_t fast) {
+    const uint32_t hundredths = slow * 100 / (fast > 0 ? fast : 1);
+    Write("ratio ");
+    Write(what);
+    Write(": ");
+    WriteNumber(hundredths / 100);
+    Write(hundredths % 100 < 10 ? ".0" : ".");
+    WriteNumber(hundredths % 100);
+    Write("x\r\n");
+}
+
+// Times `path` and checks that it ended on the serial pass's frame.
+bool TimeAgainstSerial(FilterPath path, const char* name, uint32_t& nanoseconds) {
+    nanoseconds = TimePath(path);
+    Write("Step/");
+    Write(name);
+    Write(" ns per pass: ");
+    WriteNumber(nanoseconds);
+    Write("\r\n");
+    for (int p = 0; p < FrameSize; ++p)
+        if (work[p] != serialResult[p]) {
+            Write("the paths differ\r\n");
+            return false;
+        }
+    return true;
+}
+
 int Run() {
     // A frame from start-up noise after many steps, as a running scene has.
     FillFrame(start, PatternNoise);
-    for (int step = 0; step < 2000; ++step) FilterPassWith(FilterPath::Scalar, start);
+    for (int step = 0; step < 2000; ++step) FilterPassWith(FilterPath::Serial, start);
 
-    const uint32_t scalar = TimePath(FilterPath::Scalar);
-    __builtin_memcpy(scalarResult, work, FrameSize);
-    Write("Step/scalar ns per pass: ");
-    WriteNumber(scalar);
+    const uint32_t serial = TimePath(FilterPath::Serial);
+    __builtin_memcpy(serialResult, work, FrameSize);
+    Write("Step/serial ns per pass: ");
+    WriteNumber(serial);
     Write("\r\n");
     if (!FilterPathSupported(FilterPath::Sse2)) {
         Write("SSE2 path not built\r\n");
         return 1;
     }
-    const uint32_t sse2 = TimePath(FilterPath::Sse2);
-    Write("Step/sse2 ns per pass: ");
-    WriteNumber(sse2);
-    const uint32_t hundredths = scalar * 100 / (sse2 > 0 ? sse2 : 1);
-    Write("\r\nratio scalar / sse2: ");
-    WriteNumber(hundredths / 100);
-    Write(hundredths % 100 < 10 ? ".0" : ".");
-    WriteNumber(hundredths % 100);
-    Write("x\r\n");
-    for (int p = 0; p < FrameSize; ++p)
-        if (work[p] != scalarResult[p]) {
-            Write("the paths differ\r\n");
-            return 1;
-        }
+    uint32_t sse2 = 0, avx2 = 0;
+    if (!TimeAgainstSerial(FilterPath::Sse2, "sse2", sse2)) return 1;
+    const bool hasAvx2 = FilterPathSupported(FilterPath::Avx2);
+    if (hasAvx2 && !TimeAgainstSerial(FilterPath::Avx2, "avx2", avx2)) return 1;
+    WriteRatio("serial / sse2", serial, sse2);
+    if (hasAvx2) {
+        WriteRatio("serial / avx2", serial, avx2);
+        WriteRatio("sse2 / avx2", sse2, avx2);
+    } else {
+        Write("this processor has no AVX2\r\n");
+    }
     return 0;
 }
 

@@ -16,7 +16,21 @@ namespace ostrel {
 // Offsets of the eight sources from p, on the linear index: two rows back
 // two columns left and right, left, right, the pixel itself, one row back
 // one column left and right, one row back.
+// Every path reads its sources through this table, or checks at compile
+// time that the way it reads them matches it.
 constexpr int FilterSourceOffsets[8] = {-642, -638, -1, +1, 0, -321, -319, -320};
+
+// The sources by name, as indexes into FilterSourceOffsets.
+enum FilterSource : int {
+    SourceTwoBackLeft,
+    SourceTwoBackRight,
+    SourceLeft,
+    SourceRight,
+    SourceSelf,
+    SourceOneBackLeft,
+    SourceOneBackRight,
+    SourceOneBack,
+};
 
 // Sources lie outside the frame only for the first pixels (p < 642) and for
 // the right neighbour of the last one.
@@ -41,22 +55,22 @@ constexpr uint8_t AverageOfEight(int sum) { return static_cast<uint8_t>(sum / 7)
 
 // The ways a pass can be computed; every one gives the same frame.
 enum class FilterPath {
-    Scalar,    // one pixel after the other, portable
-    Sse2,      // eight 16-bit lanes, x86 with SSE2
-    Avx2,      // sixteen 16-bit lanes, x86 processors that have AVX2
+    Serial,  // one pixel after the other, portable
+    Sse2,    // eight 16-bit lanes, x86 with SSE2
+    Avx2,    // sixteen 16-bit lanes, x86 processors that have AVX2
     WasmSimd,  // eight 16-bit lanes, WebAssembly built with 128-bit SIMD
 };
 
-// Whether this build, on this processor, can run `path`. Scalar always can.
+// Whether this build, on this processor, can run `path`. Serial always can.
 bool FilterPathSupported(FilterPath path);
 
-// The fastest path this processor supports; decided once, on first use.
+// The fastest path this processor supports.
 FilterPath FastestFilterPath();
 
-// One pass through `path`; a path that is not supported runs Scalar.
+// One pass through `path`; a path that is not supported runs Serial.
 void FilterPassWith(FilterPath path, uint8_t* frame);
 
-// One pass through the fastest path.
+// One pass through the fastest path, chosen once, at the first pass.
 void FilterPass(uint8_t* frame);
 
 }  // namespace ostrel

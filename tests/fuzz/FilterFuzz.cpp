@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     memcpy(reference, start, sizeof start);
     for (int pass = 0; pass < passes; ++pass) test::ReferenceFilterPass(reference);
-    for (FilterPath path : {FilterPath::Scalar, FilterPath::Sse2, FilterPath::Avx2}) {
+    for (FilterPath path : {FilterPath::Serial, FilterPath::Sse2, FilterPath::Avx2}) {
         if (!FilterPathSupported(path)) continue;
         memcpy(fast, start, sizeof start);
         for (int pass = 0; pass < passes; ++pass) FilterPassWith(path, fast);

@@ -1,6 +1,7 @@
 // The filter's paths in the 32-bit Windows build (compiled as the DLL is),
 // against the literal reference pass built the same way: long runs from
-// every pattern, random frames and frames of rounding-boundary values.
+// every pattern, random frames, frames of rounding-boundary values and
+// frames of sharp-edged bands.
 // Run under Wine; exits 0 when every frame matched, 1 at the first
 // difference, which it names.
 #include <stddef.h>
@@ -31,12 +32,12 @@ uint32_t Random() {
 }
 
 const char* PathName(FilterPath path) {
-    return path == FilterPath::Scalar ? "scalar" : path == FilterPath::Sse2 ? "sse2" : "avx2";
+    return path == FilterPath::Serial ? "serial" : path == FilterPath::Sse2 ? "sse2" : "avx2";
 }
 
 // Every supported path and the reference, `steps` passes from `start`.
 bool SameAsReference(int steps, const char* what) {
-    const FilterPath paths[] = {FilterPath::Scalar, FilterPath::Sse2, FilterPath::Avx2};
+    const FilterPath paths[] = {FilterPath::Serial, FilterPath::Sse2, FilterPath::Avx2};
     for (FilterPath path : paths) {
         if (!FilterPathSupported(path)) continue;
         __builtin_memcpy(reference, start, FrameSize);
@@ -84,6 +85,17 @@ bool Run() {
         for (uint8_t& v : start) v = boundary[Random() % choices];
         if (!SameAsReference(3, "a frame of rounding-boundary values")) return false;
     }
+    // Bands whose edges fall where a stretch, a group of stretches, a
+    // register's tile, a block or the head ends, counted from pixel 0 and
+    // from the first block.
+    const int periods[] = {8, 31, 32, 33, 64, 128, 255, 256, 257, 319, 320, 321, 641, 642, 643};
+    const int origins[] = {0, FirstPixelInRange};
+    for (int origin : origins)
+        for (int period : periods) {
+            for (int p = 0; p < FrameSize; ++p)
+                start[p] = ((p - origin + 1000 * period) / period) % 2 ? 128 : 127;
+            if (!SameAsReference(8, "a frame of bands")) return false;
+        }
     Write("every path matched the reference on ");
     WriteNumber(framesCompared);
     Write(" frames\r\n");

@@ -3,10 +3,11 @@
  * aligned when it calls into the DLL, so code there that assumes more (an
  * aligned spill or store to a stack buffer the compiler did not realign)
  * fails only in such hosts. Every operation, GetClass and the seven of the
- * table, runs in one fixed session of calls, first with ESP at 0 modulo 16
- * at each call, then at 4, 8 and 12; after each call the frame, the colour
- * table and the published fields must be as in the aligned session. Each
- * session loads the module afresh, so its generator starts alike.
+ * table, runs in one fixed session of calls, first with ESP at 0 modulo 32
+ * at each call, then at 4, 8, ..., 28 (modulo 32: the AVX2 path's vectors
+ * are 32 bytes); after each call the frame, the colour table and the
+ * published fields must be as in the aligned session. Each session loads
+ * the module afresh, so its generator starts alike.
  *
  *   ostrel_stack_alignment_test.exe MODULE
  *
@@ -97,7 +98,7 @@ static OstrelHostView view;
 static Outcome aligned[SessionCalls];
 static Outcome outcome;
 
-static const uint32_t residues[] = {0, 4, 8, 12};
+static const uint32_t residues[] = {0, 4, 8, 12, 16, 20, 24, 28};
 
 /* The probe sees ESP where it was asked to be, with and without arguments:
  * otherwise the sessions below would prove nothing. */
@@ -106,8 +107,8 @@ static void CheckProbe(void) {
     for (size_t r = 0; r < sizeof residues / sizeof residues[0]; ++r)
         for (int count = 0; count <= 2; ++count) {
             const uint32_t esp = CallWithStackAt(StackAtCall, NULL, arguments, count, residues[r]);
-            CHECK(esp % 16 == residues[r], "the probe saw ESP at %u modulo 16, not %u",
-                  (unsigned)(esp % 16), (unsigned)residues[r]);
+            CHECK(esp % 32 == residues[r], "the probe saw ESP at %u modulo 32, not %u",
+                  (unsigned)(esp % 32), (unsigned)residues[r]);
         }
 }
 
@@ -202,7 +203,7 @@ static uint32_t Invoke(OstrelScene* scene, Operation operation, OstrelGetClass g
 
 static void RunSession(const char* path, uint32_t residue) {
     /* Out before the calls, so that a crash shows where it happened. */
-    printf("session with ESP at %u modulo 16\n", (unsigned)residue);
+    printf("session with ESP at %u modulo 32\n", (unsigned)residue);
     fflush(stdout);
     HMODULE module = LoadLibraryA(path);
     OstrelGetClass getClass =
@@ -260,8 +261,8 @@ int main(int argc, char** argv) {
     }
     if (failures == 0)
         printf(
-            "%d calls gave the same frames, colours and fields with ESP at 4, 8 and 12 "
-            "modulo 16 as at 0\n",
+            "%d calls gave the same frames, colours and fields with ESP at 4, 8, ..., 28 "
+            "modulo 32 as at 0\n",
             SessionCalls);
     else
         printf("%d failed checks\n", failures);

@@ -16,12 +16,12 @@ _CallWithStackAt:
     mov esi, [ebp + 16]             /* arguments */
     mov edx, [ebp + 20]             /* count */
     mov ebx, [ebp + 24]             /* residue */
-    /* From a 16-byte boundary, go down by (-(residue + 4 * count)) mod 16,
-     * so that after pushing the arguments ESP is at residue mod 16. */
-    and esp, -16
+    /* From a 32-byte boundary, go down by (-(residue + 4 * count)) mod 32,
+     * so that after pushing the arguments ESP is at residue mod 32. */
+    and esp, -32
     lea ebx, [ebx + edx * 4]
     neg ebx
-    and ebx, 15
+    and ebx, 31
     sub esp, ebx
 1:  test edx, edx
     jz 2f

@@ -1,18 +1,18 @@
 // Whether the AVX2 path may run: the processor must have AVX2 and the
 // system must save the 256-bit registers on a thread switch. Asked of the
-// processor itself (cpuid, xgetbv), so it needs no system service.
+// processor itself (cpuid, xgetbv), so it needs no system service. This
+// file is compiled for the baseline instruction set: it runs before
+// anything knows whether AVX2 may.
 #include "FilterParts.h"
 
 #if OSTREL_AVX2_PATH
 #include <cpuid.h>
-#endif
 
 namespace ostrel::filter {
 
 namespace {
 
 bool AskProcessor() {
-#if OSTREL_AVX2_PATH
     unsigned a, b, c, d;
     if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
     const bool osSavesRegisters = (c & bit_OSXSAVE) != 0;
@@ -23,9 +23,6 @@ bool AskProcessor() {
     if ((low & sseAndAvxState) != sseAndAvxState) return false;
     if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
     return (b & bit_AVX2) != 0;
-#else
-    return false;
-#endif
 }
 
 // Where a hypervisor traps cpuid, one question takes microseconds, so the
@@ -46,3 +43,5 @@ bool ProcessorHasAvx2() {
 }
 
 }  // namespace ostrel::filter
+
+#endif

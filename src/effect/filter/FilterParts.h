@@ -8,14 +8,27 @@
 
 #include <stdint.h>
 
-// Whether this build has the AVX2 path: x86 compilers give it to one file
-// through target attributes, except when they work as the Windows system
-// compiler does, which declares AVX2 only when the whole file is compiled
-// for it (then build Avx2Interior.cpp with -mavx2 to have the path).
-#if (defined(__x86_64__) || defined(__i386__)) && (!defined(_MSC_VER) || defined(__AVX2__))
+#include "../FilterPass.h"
+
+// The vector paths this build has. SSE2 is the baseline of every x86
+// build, 32-bit Windows included. The AVX2 path is in every x86 build and
+// runs only on processors that have it (ProcessorHasAvx2): only
+// Avx2Interior.cpp uses AVX2 instructions.
+#if defined(__SSE2__)
+#define OSTREL_SSE2_PATH 1
+#else
+#define OSTREL_SSE2_PATH 0
+#endif
+#if defined(__x86_64__) || defined(__i386__)
 #define OSTREL_AVX2_PATH 1
 #else
 #define OSTREL_AVX2_PATH 0
+#endif
+// WebAssembly's 128-bit SIMD, in the page's SIMD build (-msimd128).
+#if defined(__wasm_simd128__)
+#define OSTREL_WASM_SIMD_PATH 1
+#else
+#define OSTREL_WASM_SIMD_PATH 0
 #endif
 
 namespace ostrel::filter {
@@ -38,7 +51,12 @@ void FilterLastPixel(uint8_t* frame);
 // therefore be summed before any of those pixels is written.
 constexpr int LongestStretch = 319;
 
-constexpr int SevenSourceOffsets[7] = {-642, -638, -321, -320, -319, 0, 1};
+// The sources other than the left neighbour.
+constexpr int SevenSourceOffsets[7] = {
+    FilterSourceOffsets[SourceTwoBackLeft], FilterSourceOffsets[SourceTwoBackRight],
+    FilterSourceOffsets[SourceRight],       FilterSourceOffsets[SourceSelf],
+    FilterSourceOffsets[SourceOneBackLeft], FilterSourceOffsets[SourceOneBackRight],
+    FilterSourceOffsets[SourceOneBack]};
 
 // The signed sum of the seven sources other than the left neighbour, for
 // `count` pixels from `begin` (all interior pixels).
@@ -63,15 +81,20 @@ void SerialChain(uint8_t* frame, int begin, int count, const int16_t* sums, int 
 void SerialInterior(uint8_t* frame);
 
 // The whole interior through vector lanes (LanePass.h), and their chains.
+#if OSTREL_SSE2_PATH
 void Sse2Interior(uint8_t* frame);
-void Avx2Interior(uint8_t* frame);
 void Sse2Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left);
-void Avx2Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left);
+#endif
+#if OSTREL_WASM_SIMD_PATH
 void WasmSimdInterior(uint8_t* frame);
 void WasmSimdChain(uint8_t* frame, int begin, int count, const int16_t* sums, int left);
+#endif
+#if OSTREL_AVX2_PATH
+void Avx2Interior(uint8_t* frame);
+void Avx2Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left);
 
-// Whether this build has the AVX2 path, and the processor and the system
-// let it run.
+// Whether the processor and the system let the AVX2 path run.
 bool ProcessorHasAvx2();
+#endif
 
 }  // namespace ostrel::filter

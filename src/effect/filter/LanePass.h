@@ -35,8 +35,54 @@
 // Stretches rounds; on running frames about four blocks in five need just
 // the one round after the guess, and the rest one more.
 //
-// The lanes hold 16-bit signed values. Sums lie in -1024 to 1016, where the
-// division by seven below is exact.
+// Values in lanes. A lane is 16 bits. A pixel's value v (-128 to 127) is
+// held biased, as v + 128 (0 to 255, the high byte zero): that makes the
+// chain step five operations (Step). Sums carry -128 for every biased
+// value in them or added to them later, so that together they give the
+// true sum, -1024 to 1016.
+//
+// Unrolling. Every loop over the steps of a stretch or over the registers
+// of a step is unrolled in full (`#pragma GCC unroll` with the loop's trip
+// count: StretchLength, 8 rows of a transpose, or MostRegisters, the most
+// any path has). Only then are the arrays of V indexed by constants, so the
+// compiler keeps them in registers instead of on the stack.
+//
+// What a vector path provides. A path is a struct Ops, given to
+// LanePass<Ops>, with:
+//   V                 the vector type
+//   Lanes             16-bit lanes in V: 8 or 16 (EarlySums needs the 16
+//                     stretches of half a block to be whole registers)
+//   Set(int16_t)      every lane the value
+//   Add(a, b)         lane-wise 16-bit add (wrapping)
+//   MulHigh(a, b)     lane-wise signed 16 x 16 -> high 16 bits of the product
+//   ShiftRightSigned<15>(a)  lane-wise arithmetic shift right (0 or -1)
+//   Xor(a, b), And(a, b)     bitwise
+//   SubBytes(a, b)    byte-wise subtract, no borrow from one byte to the next
+//   Equal(a, b)       lane-wise 16-bit compare: all ones where equal, else 0
+//   AllSet(a)         whether every bit of `a` is set
+//   ShiftIn(v, below) v moved up one lane (lane i to i + 1), lane 0 from
+//                     the top lane of `below`
+//   ShiftOut(v, above) v moved down one lane, the top lane from lane 0 of
+//                     `above`
+//   EightBack(both, index)  see AddRowBack
+//   InterleaveLow8/16/32/64, InterleaveHigh8/16/32/64(a, b)
+//                     the unpacks of SSE2: elements of the low (high) halves
+//                     of a and b alternately, a first; within each 128-bit
+//                     half of V when V is wider
+//   PackUnsigned(a, b) 16-bit lanes 0 to 255 to bytes: a's then b's, within
+//                     each 128-bit half of V
+//   LoadRow(tiles, j) row j of a transpose (see ToSteps), from int16_t
+//                     sums in order: stretch j of each half's eight
+//   LoadStretchPairs(tile, i), StoreStretchPairs(pairs, tile, i)
+//                     16 bytes per half: stretches 2i and 2i + 1 of the
+//                     half's eight (see StoreSteps)
+// The layout in 128-bit halves: register r holds stretches r * Lanes to
+// r * Lanes + Lanes - 1, lane i stretch r * Lanes + i; half h of V holds
+// stretches 8h to 8h + 7 of them, so one 8 x 8 transpose within each half
+// turns eight rows of pixels into eight steps. A tile is a register's
+// Lanes x 8 pixels; half h's part starts 64h bytes (or sums) into it.
+// Loads and stores of a tile need no alignment. LanePass uses nothing of
+// Ops but the above.
 #pragma once
 
 #include <stdint.h>
@@ -49,16 +95,42 @@ namespace ostrel::filter {
 constexpr int StretchLength = 8;
 constexpr int Stretches = 32;
 constexpr int BlockPixels = StretchLength * Stretches;
+constexpr int MostRegisters = Stretches / 8;
 static_assert(BlockPixels <= LongestStretch, "a block's sums must be known before it starts");
 
-// Ops provides, for its vector type V of Ops::Lanes 16-bit lanes:
-// arithmetic (Add, Sub, MulHigh, ShiftLeft, ShiftRightSigned, Equal, And,
-// AllSet), the in-lane interleaves used by the 8 x 8 transpose, ShiftIn,
-// and the loads and stores between the frame, the block's buffers and V.
+// The sources one row back of stretch s are stretch s - 8 of the block
+// before (or, for s < 8, stretch s + 24 of the block before that), at the
+// same step and either side of it.
+static_assert(FilterSourceOffsets[SourceOneBack] == -(BlockPixels + 8 * StretchLength) &&
+                  FilterSourceOffsets[SourceOneBackLeft] ==
+                      FilterSourceOffsets[SourceOneBack] - 1 &&
+                  FilterSourceOffsets[SourceOneBackRight] == FilterSourceOffsets[SourceOneBack] + 1,
+              "AddRowBack reads one row back as stretches eight back");
+
+// The sources two rows back of stretch s are stretch s - 80 (two blocks
+// and 16 stretches back), two steps before and after; the previous frame's
+// are the block's own stretches, at the step and the one after.
+static_assert(FilterSourceOffsets[SourceTwoBackLeft] ==
+                      -(2 * BlockPixels + 16 * StretchLength) - 2 &&
+                  FilterSourceOffsets[SourceTwoBackRight] ==
+                      -(2 * BlockPixels + 16 * StretchLength) + 2 &&
+                  FilterSourceOffsets[SourceSelf] == 0 && FilterSourceOffsets[SourceRight] == 1,
+              "EarlySums reads two rows back as stretches 80 back");
+
+// A value v as a lane holds it, and what the early sums carry: -128 for
+// each biased value in them or added to them later (four in them, three
+// from one row back, the left neighbour in Step). The block's own values
+// bring it in, half each, as the high byte they are widened with.
+constexpr int ValueBias = 128;
+constexpr int EarlySumBias = -8 * ValueBias;
+constexpr int OwnBias = EarlySumBias / 2;
+static_assert(OwnBias % 256 == 0 && OwnBias >= -32768, "a whole high byte");
+
 template <typename Ops>
 class LanePass {
     using V = typename Ops::V;
     static constexpr int Registers = Stretches / Ops::Lanes;  // vectors per step
+    static_assert(Registers * Ops::Lanes == Stretches && Registers <= MostRegisters);
 
     // Stretch s of the block is lane s % Lanes of vector s / Lanes; its
     // step t is vector [t][s / Lanes].
@@ -67,46 +139,59 @@ class LanePass {
 public:
     // The interior in blocks of BlockPixels, then the few pixels left over.
     //
-    // A block's seven sources other than the left neighbour come in two
-    // kinds. Those two rows back or in the previous frame (p - 642,
-    // p - 638, p, p + 1) were final well before the block before it was
-    // written, so they are summed and put into lanes one block ahead,
-    // where that work overlaps with the block before. The three one row
-    // back (p - 321, p - 320, p - 319) are the block before and the one
-    // before that, which are still in lanes: stretch s, step t of this
+    // No source is read back from the frame this pass wrote: the values of
+    // the three blocks before are still in lanes, and a read of bytes just
+    // stored would wait for the stores to reach memory. A block's seven
+    // sources other than the left neighbour come in two kinds. The early
+    // ones, two rows back (p - 642, p - 638: the blocks two and three
+    // before, in lanes) or in the previous frame (p, p + 1: the block's own
+    // bytes, not yet rewritten), are final before the block before it
+    // starts, so they are summed one block ahead, between that block's
+    // rounds. The three one row back (p - 321, p - 320, p - 319) are the
+    // block before and the one before that: stretch s, step t of this
     // block reads stretch s - 8 of those two, at steps t - 1, t and t + 1.
-    // Reading them from there, and not from the frame just written, keeps
-    // each block from waiting for the block before to reach memory.
     static void Interior(uint8_t* frame) {
         constexpr int Blocks = (LastPixel - FirstPixelInRange) / BlockPixels;
-        Steps early[2], values[3];
-        // The head's last two blocks' worth of pixels, as if they were the
-        // two blocks before the first.
-        ToSignedSteps(frame + FirstPixelInRange - 2 * BlockPixels, values[0]);
-        ToSignedSteps(frame + FirstPixelInRange - BlockPixels, values[1]);
-        V trueLeft = Ops::Set(static_cast<int8_t>(frame[FirstPixelInRange - 1]));
-        EarlySums(frame, FirstPixelInRange, early[0]);
+        // Block k's values are in values[(k + 2) % 3]. The head's last
+        // pixels stand for blocks -3 to -1; only the last 130 of block -3,
+        // from pixel 0 on, are ever read.
+        Steps values[3];
+        ToBiasedSteps(frame, FirstPixelInRange - 3 * BlockPixels, values[2]);
+        ToBiasedSteps(frame, FirstPixelInRange - 2 * BlockPixels, values[0]);
+        ToBiasedSteps(frame, FirstPixelInRange - BlockPixels, values[1]);
+        V trueLeft = Ops::Set(Biased(frame[FirstPixelInRange - 1]));
+        Steps early[2];
+        EarlySums(frame + FirstPixelInRange, values[2], values[0], early[0]);
         for (int block = 0; block < Blocks; ++block) {
             const int begin = FirstPixelInRange + block * BlockPixels;
-            if (block + 1 < Blocks) EarlySums(frame, begin + BlockPixels, early[(block + 1) % 2]);
             Steps& sums = early[block % 2];
             const Steps& older = values[block % 3];
             const Steps& previous = values[(block + 1) % 3];
             Steps& current = values[(block + 2) % 3];
             AddRowBack(older, previous, sums);
-            ChainSteps(sums, current, trueLeft);
-            StoreSteps(current, frame + begin);
+            // The rounds are one chain of dependent steps. The work that
+            // depends on none of them fills the time they leave: the next
+            // block's early sums, and storing the block before.
+            FirstRound(sums, current, trueLeft);
+            if (block + 1 < Blocks)
+                EarlySums(frame + begin + BlockPixels, older, previous, early[(block + 1) % 2]);
+            bool final = RecomputeFromTrueIncoming(sums, current, trueLeft);
+            if (block > 0) StoreSteps(previous, frame + begin - BlockPixels);
+            while (!final) final = RecomputeFromTrueIncoming(sums, current, trueLeft);
             trueLeft = current[StretchLength - 1][Registers - 1];  // its top lane
         }
-        const int begin = FirstPixelInRange + Blocks * BlockPixels, rest = LastPixel - begin;
-        alignas(32) int16_t sums[BlockPixels];
-        SumSevenSources(frame, begin, rest, sums);
-        Chain(frame, begin, rest, sums, static_cast<int8_t>(frame[begin - 1]));
+        const int rest = FirstPixelInRange + Blocks * BlockPixels;
+        StoreSteps(values[(Blocks + 1) % 3], frame + rest - BlockPixels);
+        ChainRest(frame, rest);
     }
 
     // Pixels `begin` to `begin + count` from their seven-source sums and
-    // the signed value left of `begin` (a StretchChain).
-    static void Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left) {
+    // the signed value left of `begin` (a StretchChain). Never inlined
+    // into Interior: its buffers would take that frame past 4 KB, and a
+    // 32-bit Windows frame that large needs stack probes (__chkstk), which
+    // the module, linked with no run-time library, does not have.
+    __attribute__((noinline)) static void Chain(uint8_t* frame, int begin, int count,
+                                                const int16_t* sums, int left) {
         alignas(32) int16_t block[BlockPixels];
         for (int done = 0; done < count; done += BlockPixels) {
             const int size = count - done < BlockPixels ? count - done : BlockPixels;
@@ -114,59 +199,147 @@ public:
                 SerialChain(frame, begin + done, size, sums + done, left);
                 return;
             }
-            // A short block is filled up with sums of 0; the lanes past its
-            // end come after every real pixel, so they change none of them.
-            __builtin_memcpy(block, sums + done, size * sizeof *block);
-            __builtin_memset(block + size, 0, (BlockPixels - size) * sizeof *block);
-            ChainBlock(block, left);
-            alignas(32) uint8_t bytes[BlockPixels];
-            for (int i = 0; i < BlockPixels; i += Ops::PackWidth)
-                Ops::StoreBytes(block + i, bytes + i);
+            // Only the left neighbour is added to these sums later. A short
+            // block is filled up with zeros; the lanes past its end come
+            // after every real pixel, so they change none of them.
+            for (int i = 0; i < size; ++i)
+                block[i] = static_cast<int16_t>(sums[done + i] - ValueBias);
+            for (int i = size; i < BlockPixels; ++i) block[i] = 0;
+            Steps steps, values;
+            ToSteps(block, steps);
+            ChainSteps(steps, values, Ops::Set(static_cast<int16_t>(left + ValueBias)));
+            uint8_t bytes[BlockPixels];
+            StoreSteps(values, bytes);
             __builtin_memcpy(frame + begin + done, bytes, size);
-            left = block[size - 1];
+            left = static_cast<int8_t>(bytes[size - 1]);
         }
     }
 
 private:
+    // The interior's pixels from `begin` on, fewer than a block. Not
+    // inlined, for the reason Chain is not.
+    __attribute__((noinline)) static void ChainRest(uint8_t* frame, int begin) {
+        int16_t sums[BlockPixels];
+        SumSevenSources(frame, begin, LastPixel - begin, sums);
+        Chain(frame, begin, LastPixel - begin, sums, static_cast<int8_t>(frame[begin - 1]));
+    }
+
     // Below this many pixels one chain is as fast as a block of lanes.
     static constexpr int ShortestLaneBlock = 64;
 
-    // sext8(trunc((sum + left) / 7)) for sums in -1024 to 1016: the high
-    // half of a product with ceil(2^16 / 7) is the quotient rounded down,
-    // and adding one for negative sums rounds it toward zero instead. The
-    // result is kept as its low byte, read as signed.
+    static int16_t Biased(uint8_t pixel) { return static_cast<int16_t>(pixel ^ 0x80); }
+
+    // One step of the chain on biased values: sum = the true sum (the
+    // biases cancel), and the result is trunc(sum / 7) + 128, low byte only.
+    // The high half of the product with ceil(2^16 / 7) is the quotient
+    // rounded down, `floor`, -147 to 145: its high byte is 0 for sums of
+    // zero or more and 0xFF for negative ones, just like the sign lane
+    // `negative` (0 or -1). Subtracting byte by byte `negative ^ 0x80`
+    // then clears the high byte and gives floor + 128, plus one for a
+    // negative sum (rounding it toward zero), in the low byte, mod 256.
+    // Five operations, of which add, multiply and subtract are dependent.
     static V Step(V sevenSum, V left) {
         const V sum = Ops::Add(sevenSum, left);
         const V floor = Ops::MulHigh(sum, Ops::Set(SeventhMultiplier));
-        const V quotient = Ops::Sub(floor, Ops::template ShiftRightSigned<15>(sum));
-        return Ops::template ShiftRightSigned<8>(Ops::template ShiftLeft<8>(quotient));
+        const V negative = Ops::template ShiftRightSigned<15>(sum);
+        return Ops::SubBytes(floor, Ops::Xor(negative, Ops::Set(ValueBias)));
     }
 
-    static void EarlySums(const uint8_t* frame, int begin, Steps& sums) {
-        alignas(32) int16_t linear[BlockPixels];
-#pragma GCC unroll 16
-        for (int i = 0; i < BlockPixels; i += Ops::SumWidth)
-            Ops::SumEarlySources(frame + begin + i, linear + i);
-        ToSteps(linear, sums);
+    // The early sums of the block at `pixels`: its own bytes in steps
+    // (LoadSteps, each with OwnBias), at the step and the one after, and from `threeBack` and
+    // `twoBack`, the values of the blocks three and two before, stretch
+    // s - 80 two steps either side. Those two blocks' registers in order,
+    // `both`, hold stretches -96 to -33 of this block, so stretch s - 80 of
+    // register r is register r + Registers / 2 of them, at the same lanes.
+    static void EarlySums(const uint8_t* pixels, const Steps& threeBack, const Steps& twoBack,
+                          Steps& sums) {
+        Steps own;
+        LoadSteps(pixels, own);
+        V both[StretchLength][2 * Registers];
+#pragma GCC unroll StretchLength
+        for (int t = 0; t < StretchLength; ++t)
+#pragma GCC unroll MostRegisters
+            for (int r = 0; r < Registers; ++r) {
+                both[t][r] = threeBack[t][r];
+                both[t][Registers + r] = twoBack[t][r];
+            }
+        // Right of the block's last pixel.
+        const V next = Ops::Set(static_cast<int16_t>(Biased(pixels[BlockPixels]) + OwnBias));
+#pragma GCC unroll StretchLength
+        for (int t = 0; t < StretchLength; ++t)
+#pragma GCC unroll MostRegisters
+            for (int r = 0; r < Registers; ++r) {
+                const int k = r + Registers / 2;
+                const V right =
+                    t < StretchLength - 1
+                        ? own[t + 1][r]
+                        : Ops::ShiftOut(own[0][r], r + 1 < Registers ? own[0][r + 1] : next);
+                const V twoLeft =
+                    t >= 2 ? both[t - 2][k] : Ops::ShiftIn(both[t + 6][k], both[t + 6][k - 1]);
+                const V twoRight = t < StretchLength - 2
+                                       ? both[t + 2][k]
+                                       : Ops::ShiftOut(both[t - 6][k], both[t - 6][k + 1]);
+                sums[t][r] = Ops::Add(Ops::Add(own[t][r], right), Ops::Add(twoLeft, twoRight));
+            }
     }
 
-    static void ToSignedSteps(const uint8_t* pixels, Steps& steps) {
+    // The block's bytes at `pixels` as biased values plus OwnBias, in
+    // steps: the byte transpose of StoreSteps, backwards, then widened
+    // with OwnBias's high byte.
+    static void LoadSteps(const uint8_t* pixels, Steps& steps) {
+        const V flip = Ops::Set(static_cast<int16_t>(0x8080));
+        const V high = Ops::Set(static_cast<int16_t>((OwnBias >> 8 & 0xFF) * 0x0101));
+#pragma GCC unroll MostRegisters
+        for (int r = 0; r < Registers; ++r) {
+            const uint8_t* tile = pixels + r * Ops::Lanes * StretchLength;
+            const V pair0 = Ops::LoadStretchPairs(tile, 0), pair1 = Ops::LoadStretchPairs(tile, 1);
+            const V pair2 = Ops::LoadStretchPairs(tile, 2), pair3 = Ops::LoadStretchPairs(tile, 3);
+            const V a = Ops::InterleaveLow8(pair0, pair1);   // stretches 0, 2
+            const V b = Ops::InterleaveHigh8(pair0, pair1);  // stretches 1, 3
+            const V c = Ops::InterleaveLow8(pair2, pair3);   // stretches 4, 6
+            const V d = Ops::InterleaveHigh8(pair2, pair3);  // stretches 5, 7
+            const V first0to3 = Ops::InterleaveLow8(a, b);   // steps 0-3, stretches 0-3
+            const V last0to3 = Ops::InterleaveHigh8(a, b);   // steps 4-7, stretches 0-3
+            const V first4to7 = Ops::InterleaveLow8(c, d);   // steps 0-3, stretches 4-7
+            const V last4to7 = Ops::InterleaveHigh8(c, d);   // steps 4-7, stretches 4-7
+            const V pairs[4] = {
+                Ops::Xor(Ops::InterleaveLow32(first0to3, first4to7), flip),   // steps 0, 1
+                Ops::Xor(Ops::InterleaveHigh32(first0to3, first4to7), flip),  // steps 2, 3
+                Ops::Xor(Ops::InterleaveLow32(last0to3, last4to7), flip),     // steps 4, 5
+                Ops::Xor(Ops::InterleaveHigh32(last0to3, last4to7), flip),    // steps 6, 7
+            };
+#pragma GCC unroll 4
+            for (int i = 0; i < 4; ++i) {
+                steps[2 * i][r] = Ops::InterleaveLow8(pairs[i], high);
+                steps[2 * i + 1][r] = Ops::InterleaveHigh8(pairs[i], high);
+            }
+        }
+    }
+
+    // The block of pixels from `first` on (which may lie partly before the
+    // frame, whose part there is never read) as biased values in steps.
+    static void ToBiasedSteps(const uint8_t* frame, int first, Steps& steps) {
         alignas(32) int16_t linear[BlockPixels];
-        for (int i = 0; i < BlockPixels; ++i) linear[i] = static_cast<int8_t>(pixels[i]);
+        for (int i = 0; i < BlockPixels; ++i)
+            linear[i] = first + i < 0 ? int16_t{0} : Biased(frame[first + i]);
         ToSteps(linear, steps);
     }
 
     // A block's results, from one vector per step to the frame's bytes:
-    // the steps are packed to bytes two at a time, and an 8 x 8 transpose
-    // of bytes (within each 128-bit half) gives two stretches' bytes per
-    // vector half.
+    // the steps are packed to bytes two at a time, the bias flipped off,
+    // and an 8 x 8 transpose of bytes (within each 128-bit half) gives two
+    // stretches' bytes per half; Ops::StoreStretchPairs(pairs, tile, i)
+    // stores pair i (stretches 2i and 2i + 1 of each half's eight) of the
+    // register's tile of Lanes x 8 pixels, and Ops::LoadStretchPairs(tile,
+    // i) loads it.
     static void StoreSteps(const Steps& values, uint8_t* pixels) {
-#pragma GCC unroll 4
+        const V flip = Ops::Set(static_cast<int16_t>(0x8080));
+#pragma GCC unroll MostRegisters
         for (int r = 0; r < Registers; ++r) {
-            const V steps01 = Ops::Pack(values[0][r], values[1][r]);
-            const V steps23 = Ops::Pack(values[2][r], values[3][r]);
-            const V steps45 = Ops::Pack(values[4][r], values[5][r]);
-            const V steps67 = Ops::Pack(values[6][r], values[7][r]);
+            const V steps01 = Ops::Xor(Ops::PackUnsigned(values[0][r], values[1][r]), flip);
+            const V steps23 = Ops::Xor(Ops::PackUnsigned(values[2][r], values[3][r]), flip);
+            const V steps45 = Ops::Xor(Ops::PackUnsigned(values[4][r], values[5][r]), flip);
+            const V steps67 = Ops::Xor(Ops::PackUnsigned(values[6][r], values[7][r]), flip);
             const V a = Ops::InterleaveLow8(steps01, steps23);   // steps 0, 2
             const V b = Ops::InterleaveHigh8(steps01, steps23);  // steps 1, 3
             const V c = Ops::InterleaveLow8(steps45, steps67);   // steps 4, 6
@@ -186,24 +359,28 @@ private:
     // Adds the three sources one row back to `sums`, from the two blocks
     // before in lanes. Register r of `back[t]` holds stretches s - 8 for
     // the stretches s of register r - 1 of this block (so from r = -1 to
-    // Registers, for the neighbours of the first and last lane).
+    // Registers, for the neighbours of the first and last lane):
+    // Ops::EightBack(both, index) gives them from `both`, the older block's
+    // registers of the step followed by the previous block's, for index
+    // Registers + r. Of the two outer ones only the lane next to the
+    // block's own registers is used.
     static void AddRowBack(const Steps& older, const Steps& previous, Steps& sums) {
         V back[StretchLength][Registers + 2];
-#pragma GCC unroll 8
+#pragma GCC unroll StretchLength
         for (int t = 0; t < StretchLength; ++t) {
             V both[2 * Registers];
-#pragma GCC unroll 4
+#pragma GCC unroll MostRegisters
             for (int r = 0; r < Registers; ++r) {
                 both[r] = older[t][r];
                 both[Registers + r] = previous[t][r];
             }
-#pragma GCC unroll 4
+#pragma GCC unroll MostRegisters
             for (int r = -1; r <= Registers; ++r)
                 back[t][r + 1] = Ops::EightBack(both, Registers + r);
         }
-#pragma GCC unroll 8
+#pragma GCC unroll StretchLength
         for (int t = 0; t < StretchLength; ++t)
-#pragma GCC unroll 4
+#pragma GCC unroll MostRegisters
             for (int r = 0; r < Registers; ++r) {
                 const V* at = back[t] + 1;
                 // p - 321 and p - 319: the steps either side, and at the ends
@@ -219,17 +396,8 @@ private:
             }
     }
 
-    // A block's seven-source sums in `linear` become its results, signed,
-    // in place; `left` is the signed value before the block.
-    static void ChainBlock(int16_t* linear, int left) {
-        Steps sums, values;
-        ToSteps(linear, sums);
-        ChainSteps(sums, values, Ops::Set(static_cast<int16_t>(left)));
-        FromSteps(values, linear);
-    }
-
     // The guess, then rounds until every stretch agrees with the one before.
-    // `trueLeft` holds the value before the block in its top lane.
+    // `trueLeft` holds the biased value before the block in its top lane.
     static void ChainSteps(const Steps& sums, Steps& values, V trueLeft) {
         FirstRound(sums, values, trueLeft);
         while (!RecomputeFromTrueIncoming(sums, values, trueLeft)) {
@@ -240,12 +408,13 @@ private:
     // from a guess of 0.
     static void FirstRound(const Steps& sums, Steps& values, V trueLeft) {
         V left[Registers];
-#pragma GCC unroll 4
+        const V guess = Ops::Set(ValueBias);
+#pragma GCC unroll MostRegisters
         for (int r = 0; r < Registers; ++r)
-            left[r] = Ops::ShiftIn(Ops::Set(0), r == 0 ? trueLeft : Ops::Set(0));
-#pragma GCC unroll 8
+            left[r] = Ops::ShiftIn(guess, r == 0 ? trueLeft : guess);
+#pragma GCC unroll StretchLength
         for (int t = 0; t < StretchLength; ++t)
-#pragma GCC unroll 4
+#pragma GCC unroll MostRegisters
             for (int r = 0; r < Registers; ++r) values[t][r] = left[r] = Step(sums[t][r], left[r]);
     }
 
@@ -255,13 +424,13 @@ private:
     // agree to its end.
     static bool RecomputeFromTrueIncoming(const Steps& sums, Steps& values, V trueLeft) {
         V left[Registers], agree = Ops::Set(-1);
-#pragma GCC unroll 4
+#pragma GCC unroll MostRegisters
         for (int r = 0; r < Registers; ++r)
             left[r] = Ops::ShiftIn(values[StretchLength - 1][r],
                                    r == 0 ? trueLeft : values[StretchLength - 1][r - 1]);
-#pragma GCC unroll 8
+#pragma GCC unroll StretchLength
         for (int t = 0; t < StretchLength; ++t)
-#pragma GCC unroll 4
+#pragma GCC unroll MostRegisters
             for (int r = 0; r < Registers; ++r) {
                 left[r] = Step(sums[t][r], left[r]);
                 if (t == StretchLength - 1)
@@ -271,39 +440,38 @@ private:
         return Ops::AllSet(agree);
     }
 
-    // Between the block's pixels in order and one vector per step: each
-    // vector's stretches are consecutive rows of StretchLength pixels, so
-    // 8 x 8 transposes (within each 128-bit half) turn one into the other.
+    // From the block's sums in order to one vector per step: each 128-bit
+    // half of a register's rows is eight consecutive stretches, so 8 x 8
+    // transposes (within each half) turn one into the other.
     static void ToSteps(const int16_t* linear, Steps& steps) {
+#pragma GCC unroll MostRegisters
         for (int r = 0; r < Registers; ++r) {
             V rows[8];
-            for (int j = 0; j < 8; ++j) rows[j] = Ops::LoadRow(linear + r * Ops::Lanes * 8, j);
+#pragma GCC unroll 8
+            for (int j = 0; j < 8; ++j)
+                rows[j] = Ops::LoadRow(linear + r * Ops::Lanes * StretchLength, j);
             Transpose(rows);
+#pragma GCC unroll StretchLength
             for (int t = 0; t < StretchLength; ++t) steps[t][r] = rows[t];
-        }
-    }
-
-    static void FromSteps(const Steps& steps, int16_t* linear) {
-        for (int r = 0; r < Registers; ++r) {
-            V rows[8];
-            for (int t = 0; t < StretchLength; ++t) rows[t] = steps[t][r];
-            Transpose(rows);
-            for (int j = 0; j < 8; ++j) Ops::StoreRow(rows[j], linear + r * Ops::Lanes * 8, j);
         }
     }
 
     static void Transpose(V (&m)[8]) {
         static_assert(StretchLength == 8, "the transpose is 8 x 8");
         V a[8], b[8];
+#pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) {
             a[2 * i] = Ops::InterleaveLow16(m[2 * i], m[2 * i + 1]);
             a[2 * i + 1] = Ops::InterleaveHigh16(m[2 * i], m[2 * i + 1]);
         }
+#pragma GCC unroll 2
         for (int i = 0; i < 2; ++i)
+#pragma GCC unroll 2
             for (int k = 0; k < 2; ++k) {
                 b[4 * i + 2 * k] = Ops::InterleaveLow32(a[4 * i + k], a[4 * i + k + 2]);
                 b[4 * i + 2 * k + 1] = Ops::InterleaveHigh32(a[4 * i + k], a[4 * i + k + 2]);
             }
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {
             m[2 * k] = Ops::InterleaveLow64(b[k], b[k + 4]);
             m[2 * k + 1] = Ops::InterleaveHigh64(b[k], b[k + 4]);

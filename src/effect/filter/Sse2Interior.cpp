@@ -1,8 +1,10 @@
 // The lane pass with SSE2: eight 16-bit lanes per vector, four vectors per
 // step. SSE2 is the baseline of every x86 build, 32-bit Windows included.
+// The simplest path: a new one can start from this file and the list of
+// what a path provides in LanePass.h.
 #include "FilterParts.h"
 
-#if defined(__SSE2__)
+#if OSTREL_SSE2_PATH
 #include <emmintrin.h>
 
 #include "LanePass.h"
@@ -13,23 +15,18 @@ namespace {
 struct Sse2 {
     using V = __m128i;
     static constexpr int Lanes = 8;
-    static constexpr int SumWidth = 16;
-    static constexpr int PackWidth = 16;
 
     static V Set(int16_t value) { return _mm_set1_epi16(value); }
     static V Add(V a, V b) { return _mm_add_epi16(a, b); }
-    static V Sub(V a, V b) { return _mm_sub_epi16(a, b); }
     static V MulHigh(V a, V b) { return _mm_mulhi_epi16(a, b); }
-    template <int Bits>
-    static V ShiftLeft(V a) {
-        return _mm_slli_epi16(a, Bits);
-    }
     template <int Bits>
     static V ShiftRightSigned(V a) {
         return _mm_srai_epi16(a, Bits);
     }
-    static V Equal(V a, V b) { return _mm_cmpeq_epi16(a, b); }
+    static V Xor(V a, V b) { return _mm_xor_si128(a, b); }
     static V And(V a, V b) { return _mm_and_si128(a, b); }
+    static V SubBytes(V a, V b) { return _mm_sub_epi8(a, b); }
+    static V Equal(V a, V b) { return _mm_cmpeq_epi16(a, b); }
     static bool AllSet(V a) { return _mm_movemask_epi8(a) == 0xFFFF; }
 
     // `v` moved up one lane, with the top lane of `below` in lane 0.
@@ -47,7 +44,7 @@ struct Sse2 {
     // register before it.
     static V EightBack(const V* both, int index) { return both[index - 1]; }
 
-    static V Pack(V a, V b) { return _mm_packs_epi16(a, b); }
+    static V PackUnsigned(V a, V b) { return _mm_packus_epi16(a, b); }
     static V InterleaveLow8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
     static V InterleaveHigh8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
     static V InterleaveLow16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
@@ -59,46 +56,15 @@ struct Sse2 {
 
     // Row j of the 8 x 8 tile at `tile`: eight consecutive pixels.
     static V LoadRow(const int16_t* tile, int j) {
-        return _mm_load_si128(reinterpret_cast<const V*>(tile + 8 * j));
-    }
-    static void StoreRow(V row, int16_t* tile, int j) {
-        _mm_store_si128(reinterpret_cast<V*>(tile + 8 * j), row);
+        return _mm_loadu_si128(reinterpret_cast<const V*>(tile + 8 * j));
     }
 
     // Pair i of stretches of the tile at `tile`: sixteen pixels.
+    static V LoadStretchPairs(const uint8_t* tile, int i) {
+        return _mm_loadu_si128(reinterpret_cast<const V*>(tile + 16 * i));
+    }
     static void StoreStretchPairs(V pairs, uint8_t* tile, int i) {
         _mm_storeu_si128(reinterpret_cast<V*>(tile + 16 * i), pairs);
-    }
-
-    // Sixteen pixels' sums of the sources that lie two rows back or in the
-    // previous frame. A byte b read as signed is (b ^ 0x80) - 128: the
-    // flipped bytes widen with zeros, and the -128s are taken off once.
-    template <int Count>
-    static void AddSources(const uint8_t* f, const int (&offsets)[Count], V& low, V& high) {
-        const V flip = _mm_set1_epi8(-128), zero = _mm_setzero_si128();
-        V bias = _mm_set1_epi16(-Count * 128);
-        low = _mm_add_epi16(low, bias);
-        high = _mm_add_epi16(high, bias);
-#pragma GCC unroll 4
-        for (int offset : offsets) {
-            const V bytes =
-                _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const V*>(f + offset)), flip);
-            low = _mm_add_epi16(low, _mm_unpacklo_epi8(bytes, zero));
-            high = _mm_add_epi16(high, _mm_unpackhi_epi8(bytes, zero));
-        }
-    }
-    static void SumEarlySources(const uint8_t* f, int16_t* sums) {
-        static constexpr int early[4] = {-642, -638, 0, 1};
-        V low = _mm_setzero_si128(), high = low;
-        AddSources(f, early, low, high);
-        _mm_store_si128(reinterpret_cast<V*>(sums), low);
-        _mm_store_si128(reinterpret_cast<V*>(sums + 8), high);
-    }
-    // Sixteen results, each -128 to 127, as bytes.
-    static void StoreBytes(const int16_t* values, uint8_t* f) {
-        const V low = _mm_load_si128(reinterpret_cast<const V*>(values));
-        const V high = _mm_load_si128(reinterpret_cast<const V*>(values + 8));
-        _mm_storeu_si128(reinterpret_cast<V*>(f), _mm_packs_epi16(low, high));
     }
 };
 
@@ -108,19 +74,6 @@ void Sse2Interior(uint8_t* frame) { LanePass<Sse2>::Interior(frame); }
 
 void Sse2Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left) {
     LanePass<Sse2>::Chain(frame, begin, count, sums, left);
-}
-
-}  // namespace ostrel::filter
-
-#else
-
-namespace ostrel::filter {
-
-// Without SSE2 the path is never chosen (FilterPathSupported).
-void Sse2Interior(uint8_t* frame) { SerialInterior(frame); }
-
-void Sse2Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left) {
-    SerialChain(frame, begin, count, sums, left);
 }
 
 }  // namespace ostrel::filter

@@ -4,7 +4,7 @@
 // browser accepts it.
 #include "FilterParts.h"
 
-#if defined(__wasm_simd128__)
+#if OSTREL_WASM_SIMD_PATH
 #include <wasm_simd128.h>
 
 #include "LanePass.h"
@@ -15,12 +15,9 @@ namespace {
 struct WasmSimd {
     using V = v128_t;
     static constexpr int Lanes = 8;
-    static constexpr int SumWidth = 16;
-    static constexpr int PackWidth = 16;
 
     static V Set(int16_t value) { return wasm_i16x8_splat(value); }
     static V Add(V a, V b) { return wasm_i16x8_add(a, b); }
-    static V Sub(V a, V b) { return wasm_i16x8_sub(a, b); }
 
     // The high halves of the signed 32-bit products. There is no 16-bit
     // multiply-high (the one rounding multiply, q15mulr, rounds, which the
@@ -32,15 +29,13 @@ struct WasmSimd {
         return wasm_i16x8_shuffle(low, high, 1, 3, 5, 7, 9, 11, 13, 15);
     }
     template <int Bits>
-    static V ShiftLeft(V a) {
-        return wasm_i16x8_shl(a, Bits);
-    }
-    template <int Bits>
     static V ShiftRightSigned(V a) {
         return wasm_i16x8_shr(a, Bits);
     }
-    static V Equal(V a, V b) { return wasm_i16x8_eq(a, b); }
+    static V Xor(V a, V b) { return wasm_v128_xor(a, b); }
     static V And(V a, V b) { return wasm_v128_and(a, b); }
+    static V SubBytes(V a, V b) { return wasm_i8x16_sub(a, b); }
+    static V Equal(V a, V b) { return wasm_i16x8_eq(a, b); }
     static bool AllSet(V a) { return !wasm_v128_any_true(wasm_v128_not(a)); }
 
     // `v` moved up one lane, with the top lane of `below` in lane 0.
@@ -56,7 +51,7 @@ struct WasmSimd {
     // register before it.
     static V EightBack(const V* both, int index) { return both[index - 1]; }
 
-    static V Pack(V a, V b) { return wasm_i8x16_narrow_i16x8(a, b); }
+    static V PackUnsigned(V a, V b) { return wasm_u8x16_narrow_i16x8(a, b); }
     static V InterleaveLow8(V a, V b) {
         return wasm_i8x16_shuffle(a, b, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
     }
@@ -77,32 +72,11 @@ struct WasmSimd {
 
     // Row j of the 8 x 8 tile at `tile`: eight consecutive pixels.
     static V LoadRow(const int16_t* tile, int j) { return wasm_v128_load(tile + 8 * j); }
-    static void StoreRow(V row, int16_t* tile, int j) { wasm_v128_store(tile + 8 * j, row); }
 
     // Pair i of stretches of the tile at `tile`: sixteen pixels.
+    static V LoadStretchPairs(const uint8_t* tile, int i) { return wasm_v128_load(tile + 16 * i); }
     static void StoreStretchPairs(V pairs, uint8_t* tile, int i) {
         wasm_v128_store(tile + 16 * i, pairs);
-    }
-
-    // Sixteen pixels' sums of the sources that lie two rows back or in the
-    // previous frame; the bytes widen as signed values directly.
-    static void SumEarlySources(const uint8_t* f, int16_t* sums) {
-        static constexpr int early[4] = {-642, -638, 0, 1};
-        V low = wasm_i16x8_splat(0), high = low;
-#pragma GCC unroll 4
-        for (int offset : early) {
-            const V bytes = wasm_v128_load(f + offset);
-            low = wasm_i16x8_add(low, wasm_i16x8_extend_low_i8x16(bytes));
-            high = wasm_i16x8_add(high, wasm_i16x8_extend_high_i8x16(bytes));
-        }
-        wasm_v128_store(sums, low);
-        wasm_v128_store(sums + 8, high);
-    }
-
-    // Sixteen results, each -128 to 127, as bytes.
-    static void StoreBytes(const int16_t* values, uint8_t* f) {
-        wasm_v128_store(
-            f, wasm_i8x16_narrow_i16x8(wasm_v128_load(values), wasm_v128_load(values + 8)));
     }
 };
 
@@ -112,19 +86,6 @@ void WasmSimdInterior(uint8_t* frame) { LanePass<WasmSimd>::Interior(frame); }
 
 void WasmSimdChain(uint8_t* frame, int begin, int count, const int16_t* sums, int left) {
     LanePass<WasmSimd>::Chain(frame, begin, count, sums, left);
-}
-
-}  // namespace ostrel::filter
-
-#else
-
-namespace ostrel::filter {
-
-// Without WebAssembly SIMD the path is never chosen (FilterPathSupported).
-void WasmSimdInterior(uint8_t* frame) { SerialInterior(frame); }
-
-void WasmSimdChain(uint8_t* frame, int begin, int count, const int16_t* sums, int left) {
-    SerialChain(frame, begin, count, sums, left);
 }
 
 }  // namespace ostrel::filter
