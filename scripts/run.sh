@@ -4,8 +4,19 @@
 # effect: in a window when there is a display, otherwise as a ten-second
 # GIF whose path it prints. Options are passed to the viewer
 # (kalto-view --help).
+#   scripts/run.sh --web   builds the web page alone and serves it on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "--web" ]; then
+  scripts/setup.sh web
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j "$(nproc)" --target ostrel_web_page >/dev/null
+  # A port that is free now; the server takes it straight away.
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  echo "The scene in a browser: open http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/web
+fi
 
 scripts/setup.sh run
 cmake --preset release >/dev/null
