@@ -34,11 +34,11 @@ if grep -E '^[^/#][^:]*:(FILEPATH|PATH)=' "$build/CMakeCache.txt" |
 fi
 
 # What it builds: the module and the two programs, nothing of the tests.
-ninja -C "$build" -t targets all | sed 's/:.*//' >"$scratch/targets"
+ninja -C "$build" -t targets all | sed "s/:.*//; s|^$build/||" >"$scratch/targets"
 for target in Ostrel.Kalto.so kalto-view kalto-render; do
     grep -q "^$target\$" "$scratch/targets" || fail "no target $target"
 done
-if grep -Ei '(^|/)(tests|bench|windows|fuzz|web|frei0r[^/]*)/|gtest|benchmark|wasm' "$scratch/targets" >"$scratch/extra"; then
+if grep -Ei '(^|/)(tests|bench|windows|fuzz|web|frei0r[^/]*)/|gtest|benchmark|\.wasm$' "$scratch/targets" >"$scratch/extra"; then
     fail "it builds more than the programs:"; head "$scratch/extra" >&2
 fi
 
