@@ -1,6 +1,7 @@
 # The scene's system-independent sources. Every build of the module (the
-# native library, the Windows DLL) and the unit tests compile exactly these;
-# a new file of the effect or the module is added here and nowhere else.
+# native library, the Windows DLL, the WebAssembly module) and the unit
+# tests compile exactly these; a new file of the effect or the module is
+# added here and nowhere else.
 #   OSTREL_EFFECT_SOURCES  src/effect: pixels and colours, calling nothing
 #   OSTREL_MODULE_SOURCES  src/module: GetClass and the scene, which asks the
 #                          platform and hands the answers to the effect
@@ -19,7 +20,8 @@ set(OSTREL_FILTER_SOURCES
   effect/filter/Avx2Interior.cpp
   effect/filter/CpuFeatures.cpp
   effect/filter/SerialPass.cpp
-  effect/filter/Sse2Interior.cpp)
+  effect/filter/Sse2Interior.cpp
+  effect/filter/WasmSimdInterior.cpp)
 set(OSTREL_EFFECT_SOURCES
   effect/FillPatterns.cpp
   ${OSTREL_FILTER_SOURCES}

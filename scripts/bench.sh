@@ -2,8 +2,9 @@
 # Builds the benchmarks and runs them: the frame step through every path
 # next to the literal and the best serial pass, the fills and panning, with
 # the ratios (of medians of nine repetitions) last; then, when the Windows
-# build is there, the Windows module's step under Wine. Extra arguments go
-# to the native benchmark program (e.g. --benchmark_filter=Step).
+# build is there, the Windows module's step under Wine, and the web page's
+# two WebAssembly builds under node and in Chromium. Extra arguments go to
+# the native benchmark program (e.g. --benchmark_filter=Step).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,4 +27,15 @@ if [ -f "$windows_bench" ]; then
   echo
   echo "32-bit Windows module, under Wine:"
   sh tests/windows/wine-run.sh "$windows_bench"
+fi
+
+if [ -f build/default/web/ostrel-simd.wasm ] && command -v node >/dev/null; then
+  echo
+  # In Chromium too once the web tests have installed puppeteer-core.
+  node_modules=build/default/tests/web/node/node_modules
+  if [ -d "$node_modules/puppeteer-core" ]; then
+    node bench/web/step-bench.mjs build/default/web "$node_modules"
+  else
+    node bench/web/step-bench.mjs build/default/web
+  fi
 fi

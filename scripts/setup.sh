@@ -23,6 +23,12 @@ for list in "${wanted[@]}"; do
   done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$lists/$list.list")
 done
 
+# npm: Debian's nodejs comes without it, other builds of nodejs bring their
+# own (and Debian's npm package cannot be installed beside them).
+if [ "$purpose" = test ] && ! command -v npm >/dev/null; then
+  packages+=(npm)
+fi
+
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$'; then

@@ -26,6 +26,8 @@ std::string PathName(const testing::TestParamInfo<FilterPath>& info) {
             return "Sse2";
         case FilterPath::Avx2:
             return "Avx2";
+        case FilterPath::WasmSimd:
+            return "WasmSimd";
     }
     return "Unknown";
 }
@@ -130,7 +132,8 @@ TEST_P(FilterPathTest, AllocatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, FilterPathTest,
-                         testing::Values(FilterPath::Serial, FilterPath::Sse2, FilterPath::Avx2),
+                         testing::Values(FilterPath::Serial, FilterPath::Sse2, FilterPath::Avx2,
+                                         FilterPath::WasmSimd),
                          PathName);
 
 TEST(FastestFilterPathTest, IsSupportedAndPrefersWiderLanes) {
@@ -141,6 +144,8 @@ TEST(FastestFilterPathTest, IsSupportedAndPrefersWiderLanes) {
         EXPECT_EQ(fastest, FilterPath::Avx2);
     } else if (FilterPathSupported(FilterPath::Sse2)) {
         EXPECT_EQ(fastest, FilterPath::Sse2);
+    } else if (FilterPathSupported(FilterPath::WasmSimd)) {
+        EXPECT_EQ(fastest, FilterPath::WasmSimd);
     } else {
         EXPECT_EQ(fastest, FilterPath::Serial);
     }
@@ -184,6 +189,9 @@ TEST(ChainStepTest, EveryPathsChainGivesTheQuotientOfEverySum) {
     std::vector<ChainEntry> chains = {{"serial", filter::SerialChain}};
 #if OSTREL_SSE2_PATH
     chains.push_back({"sse2", filter::Sse2Chain});
+#endif
+#if OSTREL_WASM_SIMD_PATH
+    chains.push_back({"wasm_simd", filter::WasmSimdChain});
 #endif
 #if OSTREL_AVX2_PATH
     if (filter::ProcessorHasAvx2()) chains.push_back({"avx2", filter::Avx2Chain});

@@ -1,6 +1,8 @@
 // Reading a host program's options: `--name value` pairs and flags.
 #pragma once
 
+#include <ostrel/Version.h>
+
 #include <cstdio>
 #include <set>
 #include <stdexcept>
@@ -37,9 +39,10 @@ private:
     std::set<std::string> seen_;
 };
 
-// The whole of a host program's main: reads its Options (which have a
-// `help` flag) with `parse`, prints `usage` for --help, refuses a command
-// line it cannot run with status 2, and otherwise returns `run(options)`.
+// The whole of a host program's main: reads its Options (which have `help`
+// and `version` flags) with `parse`, prints `usage` for --help and the
+// project's version for --version, refuses a command line it cannot run
+// with status 2, and otherwise returns `run(options)`.
 template <typename Options>
 int RunProgram(const char* program, int argc, char** argv, Options (*parse)(int, char**),
                const char* usage, int (*run)(const Options&)) {
@@ -52,6 +55,10 @@ int RunProgram(const char* program, int argc, char** argv, Options (*parse)(int,
     }
     if (options.help) {
         std::fputs(usage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s %s\n", program, OSTREL_VERSION_STRING);
         return 0;
     }
     return run(options);

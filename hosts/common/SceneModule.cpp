@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace kalto {
@@ -122,9 +123,13 @@ SceneModule::~SceneModule() {
 std::string DefaultModulePath() {
     char executable[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
-    if (length <= 0) return "Ostrel.Kalto.so";
-    const std::string path(executable, static_cast<size_t>(length));
-    return path.substr(0, path.rfind('/') + 1) + "Ostrel.Kalto.so";
+    if (length <= 0) return KALTO_MODULE_NAME;
+    const std::filesystem::path folder =
+        std::filesystem::path(std::string(executable, static_cast<size_t>(length))).parent_path();
+    const std::filesystem::path beside = folder / KALTO_MODULE_NAME;
+    if (access(beside.c_str(), F_OK) == 0) return beside.string();
+    // Made plain, so that a message about it names no "..".
+    return (folder / KALTO_INSTALLED_MODULE).lexically_normal().string();
 }
 
 }  // namespace kalto

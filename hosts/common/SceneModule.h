@@ -28,8 +28,10 @@ private:
     ostrel::Scene* scene_;
 };
 
-// The module a host uses when none is named: Ostrel.Kalto.so in the folder
-// of the running executable, where the build puts both.
+// The module a host uses when none is named, found from the running
+// executable: Ostrel.Kalto.so beside it, where the build puts both, or else
+// where an installed tree keeps it (../lib/ostrel/ from bin/). Only relative
+// places, so an installed tree still works when moved.
 std::string DefaultModulePath();
 
 }  // namespace kalto

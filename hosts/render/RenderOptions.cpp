@@ -81,9 +81,11 @@ const char RenderUsage[] =
     "  --webp-effort E   0 (fastest) to 6 (smallest) (4)\n"
     "  --png FOLDER   one palettized PNG per frame: frame-000000.png, ...\n"
     "  --raw FILE     packed rgb24 frames, 320x200, 192000 bytes each\n"
-    "  --module PATH  the scene module (Ostrel.Kalto.so next to this program)\n"
+    "  --module PATH  the scene module (Ostrel.Kalto.so next to this program, or\n"
+    "                 the installed one in ../lib/ostrel/)\n"
     "  --force        replace outputs that exist\n"
     "  --help         this text\n"
+    "  --version      the program's version\n"
     "A FILE of - is standard output. Outputs can be combined; each appears only\n"
     "when the whole run has succeeded, and a failed or stopped run leaves every\n"
     "file as it was. Exit status: 0 done, 1 failed, 2 bad command line.\n";
@@ -121,11 +123,13 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
             options.force = true;
         } else if (option == "--help") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else {
             line.Unknown();
         }
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     // Read last, since which frames exist depends on --frames.
     if (!keys.empty()) options.keys = KeyScript::Parse(keys, options.frames);
 

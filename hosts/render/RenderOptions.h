@@ -20,6 +20,7 @@ struct RenderOptions {
     std::string raw;
     bool force = false;
     bool help = false;
+    bool version = false;
 };
 
 // Reads the options; throws UsageError on a command line that cannot run,

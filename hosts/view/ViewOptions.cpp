@@ -16,8 +16,10 @@ const char ViewUsage[] =
     "  --fps F        frames per second (70)\n"
     "  --frames N     quit after N frames, frame 0 being the start-up picture\n"
     "  --paused       start paused\n"
-    "  --module PATH  the scene module (Ostrel.Kalto.so next to this program)\n"
+    "  --module PATH  the scene module (Ostrel.Kalto.so next to this program, or\n"
+    "                 the installed one in ../lib/ostrel/)\n"
     "  --help         this text\n"
+    "  --version      the program's version\n"
     "\n"
     "Unattended, as a screensaver:\n"
     "  --window-id ID draw into the X window ID (decimal, or hex after 0x)\n"
@@ -54,6 +56,8 @@ ViewOptions ParseViewOptions(int argc, char** argv) {
             options.paused = true;
         } else if (option == "--help") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else if (option == "--window-id") {
             const std::string id = line.Value();
             options.windowId = ParseWindowId(id);

@@ -15,6 +15,7 @@ struct ViewOptions {
     std::string module;
     bool paused = false;
     bool help = false;
+    bool version = false;
 
     // Running unattended, as a screensaver does.
     unsigned long windowId = 0;  // --window-id: another program's window

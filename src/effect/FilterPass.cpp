@@ -27,6 +27,10 @@ Pass PassOf(FilterPath path) {
         case FilterPath::Sse2:
             return PassThrough<filter::Sse2Chain, filter::Sse2Interior>;
 #endif
+#if OSTREL_WASM_SIMD_PATH
+        case FilterPath::WasmSimd:
+            return PassThrough<filter::WasmSimdChain, filter::WasmSimdInterior>;
+#endif
         default:
             return PassThrough<filter::SerialChain, filter::SerialInterior>;
     }
@@ -52,6 +56,8 @@ bool FilterPathSupported(FilterPath path) {
             return true;
         case FilterPath::Sse2:
             return OSTREL_SSE2_PATH != 0;
+        case FilterPath::WasmSimd:
+            return OSTREL_WASM_SIMD_PATH != 0;
         case FilterPath::Avx2:
 #if OSTREL_AVX2_PATH
             return filter::ProcessorHasAvx2();
@@ -65,6 +71,7 @@ bool FilterPathSupported(FilterPath path) {
 FilterPath FastestFilterPath() {
     if (FilterPathSupported(FilterPath::Avx2)) return FilterPath::Avx2;
     if (FilterPathSupported(FilterPath::Sse2)) return FilterPath::Sse2;
+    if (FilterPathSupported(FilterPath::WasmSimd)) return FilterPath::WasmSimd;
     return FilterPath::Serial;
 }
 

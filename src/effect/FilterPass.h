@@ -58,6 +58,7 @@ enum class FilterPath {
     Serial,  // one pixel after the other, portable
     Sse2,    // eight 16-bit lanes, x86 with SSE2
     Avx2,    // sixteen 16-bit lanes, x86 processors that have AVX2
+    WasmSimd,  // eight 16-bit lanes, WebAssembly built with 128-bit SIMD
 };
 
 // Whether this build, on this processor, can run `path`. Serial always can.

@@ -8,6 +8,8 @@
 //   windows/  the 32-bit Windows DLL: USER32, GDI32 and KERNEL32
 //   host/     elsewhere: the services the loading process exports
 //             (include/ostrel/HostServices.h), the C heap
+//   web/      the WebAssembly module of the web page: keys set by the page,
+//             a fixed arena
 // Tests link a fake in their place (tests/support/FakePlatform.cpp). A new
 // platform is a new folder with these five functions and a build that
 // compiles it with the scene's sources (cmake/SceneSources.cmake).

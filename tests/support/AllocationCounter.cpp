@@ -10,7 +10,11 @@ std::atomic<long> allocations{0};
 void* Allocate(std::size_t size) {
     ++allocations;
     if (void* block = std::malloc(size ? size : 1)) return block;
+#if defined(__cpp_exceptions)
     throw std::bad_alloc();
+#else
+    std::abort();  // built without exceptions (WebAssembly for WASI)
+#endif
 }
 }  // namespace
 

@@ -14,19 +14,8 @@
 #include <windows.h>
 
 #include "../../hosts/win32/ModuleLoader.h"
+#include "Check.h"
 #include "WineKeys.h"
-
-static int failures;
-
-#define CHECK(condition, ...)                                                    \
-    do {                                                                         \
-        if (!(condition)) {                                                      \
-            ++failures;                                                          \
-            printf("%s:%d: check failed: %s: ", __FILE__, __LINE__, #condition); \
-            printf(__VA_ARGS__);                                                 \
-            printf("\n");                                                        \
-        }                                                                        \
-    } while (0)
 
 /* The host's BITMAPINFO with room for the whole colour table. */
 typedef struct Bitmap {

@@ -12,17 +12,7 @@
 #include <string.h>
 #include <windows.h>
 
-static int failures;
-
-#define CHECK(condition, ...)                                                    \
-    do {                                                                         \
-        if (!(condition)) {                                                      \
-            ++failures;                                                          \
-            printf("%s:%d: check failed: %s: ", __FILE__, __LINE__, #condition); \
-            printf(__VA_ARGS__);                                                 \
-            printf("\n");                                                        \
-        }                                                                        \
-    } while (0)
+#include "Check.h"
 
 /* The string `name` of the resource's first language, or null. */
 static const char* String(void* info, const char* name) {

@@ -24,6 +24,12 @@
 #else
 #define OSTREL_AVX2_PATH 0
 #endif
+// WebAssembly's 128-bit SIMD, in the page's SIMD build (-msimd128).
+#if defined(__wasm_simd128__)
+#define OSTREL_WASM_SIMD_PATH 1
+#else
+#define OSTREL_WASM_SIMD_PATH 0
+#endif
 
 namespace ostrel::filter {
 
@@ -78,6 +84,10 @@ void SerialInterior(uint8_t* frame);
 #if OSTREL_SSE2_PATH
 void Sse2Interior(uint8_t* frame);
 void Sse2Chain(uint8_t* frame, int begin, int count, const int16_t* sums, int left);
+#endif
+#if OSTREL_WASM_SIMD_PATH
+void WasmSimdInterior(uint8_t* frame);
+void WasmSimdChain(uint8_t* frame, int begin, int count, const int16_t* sums, int left);
 #endif
 #if OSTREL_AVX2_PATH
 void Avx2Interior(uint8_t* frame);

@@ -1,0 +1,43 @@
+# What `cmake --install` puts where (the folders: cmake/InstallDirs.cmake):
+#   bin/                     kalto-view, kalto-render
+#   <libdir>/ostrel/         Ostrel.Kalto.so, where the installed programs look
+#   include/ostrel/          the headers a host compiles against
+#   <libdir>/cmake/Ostrel/   find_package(Ostrel): Ostrel::HostApi, OSTREL_MODULE
+#   <libdir>/pkgconfig/      ostrel.pc: the same for pkg-config
+#   share/man/man1/          kalto-view.1, kalto-render.1
+#   share/doc/ostrel/        README.md
+# Other parts of the build add their own files next to these. Every path
+# written into an installed file is relative to that file, so the tree
+# works wherever it is moved.
+include(CMakePackageConfigHelpers)
+
+install(TARGETS kalto-view kalto-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS OstrelKalto LIBRARY DESTINATION ${OSTREL_INSTALL_MODULE_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ostrel DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+        FILES_MATCHING PATTERN "*.h")
+install(FILES ${PROJECT_SOURCE_DIR}/docs/man/kalto-view.1 ${PROJECT_SOURCE_DIR}/docs/man/kalto-render.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${OSTREL_INSTALL_DOCDIR})
+
+# find_package(Ostrel CONFIG): the config file finds the tree from its own
+# place (PACKAGE_PREFIX_DIR).
+set(sdk_dir ${PROJECT_BINARY_DIR}/sdk)
+set(OSTREL_INSTALL_MODULE "${OSTREL_INSTALL_MODULE_DIR}/${OSTREL_MODULE_NAME}")
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/sdk/OstrelConfig.cmake.in
+  ${sdk_dir}/OstrelConfig.cmake
+  INSTALL_DESTINATION ${OSTREL_INSTALL_CMAKEDIR}
+  PATH_VARS CMAKE_INSTALL_INCLUDEDIR OSTREL_INSTALL_MODULE)
+write_basic_package_version_file(${sdk_dir}/OstrelConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${sdk_dir}/OstrelConfig.cmake ${sdk_dir}/OstrelConfigVersion.cmake
+        DESTINATION ${OSTREL_INSTALL_CMAKEDIR})
+
+# pkg-config ostrel: its paths start from the .pc file's own folder.
+set(pc_dir "${CMAKE_INSTALL_PREFIX}/${OSTREL_INSTALL_PKGCONFIGDIR}")
+file(RELATIVE_PATH OSTREL_PC_PREFIX "${pc_dir}" "${CMAKE_INSTALL_PREFIX}")
+string(REGEX REPLACE "/$" "" OSTREL_PC_PREFIX "${OSTREL_PC_PREFIX}")
+file(RELATIVE_PATH OSTREL_PC_INCLUDEDIR "${CMAKE_INSTALL_PREFIX}" "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
+file(RELATIVE_PATH OSTREL_PC_MODULE "${CMAKE_INSTALL_PREFIX}"
+     "${CMAKE_INSTALL_FULL_LIBDIR}/ostrel/${OSTREL_MODULE_NAME}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/sdk/ostrel.pc.in ${sdk_dir}/ostrel.pc @ONLY)
+install(FILES ${sdk_dir}/ostrel.pc DESTINATION ${OSTREL_INSTALL_PKGCONFIGDIR})

@@ -1,0 +1,16 @@
+# Where an installed tree keeps its files (GNUInstallDirs: bin/, lib/,
+# include/, share/...). The module lives in a folder of its own under the
+# library folder; the host programs find it there relative to their own
+# location, so an installed tree can be moved as a whole.
+include(GNUInstallDirs)
+set(OSTREL_INSTALL_MODULE_DIR "${CMAKE_INSTALL_LIBDIR}/ostrel")
+set(OSTREL_MODULE_NAME "Ostrel.Kalto.so")
+
+# The installed module seen from the installed programs, e.g.
+# ../lib/ostrel/Ostrel.Kalto.so.
+file(RELATIVE_PATH OSTREL_MODULE_FROM_BINDIR "${CMAKE_INSTALL_FULL_BINDIR}"
+     "${CMAKE_INSTALL_FULL_LIBDIR}/ostrel/${OSTREL_MODULE_NAME}")
+
+set(OSTREL_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/ostrel")
+set(OSTREL_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Ostrel")
+set(OSTREL_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")

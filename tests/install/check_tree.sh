@@ -1,0 +1,72 @@
+#!/bin/sh
+# The installed tree (moved after installing, see stage.sh) holds what it
+# should and works where it now is: the files in their folders and nothing
+# of the Windows build; no installed file names the build, the sources or
+# the place it was installed to, and no program or library carries a
+# run-time search path; the programs print the project's version; the
+# installed renderer finds the installed module and makes the same frames
+# as the built one; pkg-config's paths point into the moved tree.
+#   check_tree.sh SCRATCH_DIR BUILD_DIR SOURCE_DIR LIBDIR VERSION
+set -eu
+scratch=$1 build=$(cd "$2" && pwd) source_dir=$(cd "$3" && pwd) libdir=$4 version=$5
+tree=$scratch/moved
+failures=0
+fail() { echo "check_tree: $*" >&2; failures=$((failures + 1)); }
+
+for file in bin/kalto-view bin/kalto-render "$libdir/ostrel/Ostrel.Kalto.so" \
+        include/ostrel/Scene.h include/ostrel/HostServices.h include/ostrel/WindowsTypes.h \
+        include/ostrel/SceneAbi.h include/ostrel/Version.h \
+        "$libdir/cmake/Ostrel/OstrelConfig.cmake" "$libdir/cmake/Ostrel/OstrelConfigVersion.cmake" \
+        "$libdir/pkgconfig/ostrel.pc" share/man/man1/kalto-view.1 share/man/man1/kalto-render.1 \
+        share/doc/ostrel/README.md share/doc/ostrel/copyright; do
+    [ -f "$tree/$file" ] || fail "no $file"
+done
+if find "$tree" -name Ostrel.Kalto -o -name '*.exe' -o -name '*.dll' | grep .; then
+    fail "Windows files in the tree (they go into the zip only)"
+fi
+
+for place in "$scratch/installed" "$build" "$source_dir"; do
+    if grep -rIlF "$place" "$tree" >"$scratch/naming"; then
+        fail "installed files name $place:"; cat "$scratch/naming" >&2
+    fi
+done
+find "$tree" -type f | while read -r file; do
+    if readelf -d "$file" 2>/dev/null | grep -E 'RPATH|RUNPATH'; then
+        echo "$file"
+    fi
+done >"$scratch/search_paths"
+[ -s "$scratch/search_paths" ] && { fail "run-time search paths:"; cat "$scratch/search_paths" >&2; }
+
+for program in kalto-view kalto-render; do
+    printed=$("$tree/bin/$program" --version) || fail "$program --version failed"
+    [ "$printed" = "$program $version" ] || fail "$program --version printed \"$printed\""
+done
+
+render="--frames 60 --keys enter@20,up+left@30-50 --raw"
+# shellcheck disable=SC2086
+"$tree/bin/kalto-render" $render "$scratch/installed.raw" --force || fail "the installed renderer failed"
+# shellcheck disable=SC2086
+"$build/kalto-render" $render "$scratch/built.raw" --force
+cmp -s "$scratch/installed.raw" "$scratch/built.raw" ||
+    fail "the installed renderer makes other frames than the built one"
+
+# A program without its module says where it looked, as a plain path.
+mkdir -p "$scratch/alone/bin"
+cp "$tree/bin/kalto-render" "$scratch/alone/bin/"
+message=$("$scratch/alone/bin/kalto-render" --frames 1 --raw "$scratch/alone.raw" 2>&1) &&
+    fail "it ran without a module"
+case "$message" in
+*"$scratch/alone/$libdir/ostrel/Ostrel.Kalto.so: no such module file"*) ;;
+*) fail "without a module it says: $message" ;;
+esac
+
+export PKG_CONFIG_PATH="$tree/$libdir/pkgconfig"
+module=$(pkg-config --variable=module ostrel)
+[ "$(realpath "$module")" = "$(realpath "$tree/$libdir/ostrel/Ostrel.Kalto.so")" ] ||
+    fail "pkg-config's module is $module"
+[ "$(pkg-config --modversion ostrel)" = "$version" ] || fail "pkg-config's version is $(pkg-config --modversion ostrel)"
+include=$(pkg-config --cflags-only-I ostrel | sed 's/^-I//; s/ *$//')
+[ -f "$include/ostrel/Scene.h" ] || fail "pkg-config's include folder is $include"
+
+[ $failures -eq 0 ] && echo "check_tree: the moved tree in $tree is whole and works"
+exit $failures
