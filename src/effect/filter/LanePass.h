@@ -14,10 +14,10 @@
 // at the end, and the head's stretches (FilterHead), go through Chain,
 // which pads a short block. Block pixels `begin` to `begin + 255` are cut
 // into Stretches stretches of StretchLength: stretch s is pixels
-// begin + 8s to begin + 8s + 7, one stretch per vector lane. The first
-// stretch starts from the block's true left neighbour (pixel begin - 1,
-// final); every other starts from a guess of 0, and all of them are
-// computed side by side.
+// begin + 8s to begin + 8s + 7, one stretch per vector lane. In the first
+// round every stretch starts from a guess of 0, the first one too, so that
+// round needs nothing of the block before; all of them are computed side
+// by side.
 //
 // Why the result is exact. Then, round after round, every stretch is
 // recomputed from the last value the stretch before it now holds (the
@@ -31,8 +31,8 @@
 // stretches. When a stretch does not agree (its chain had not forgotten
 // the wrong guess by its last pixel, so its last value changed), the
 // stretch after it had a wrong incoming value and another round runs.
-// Each round makes at least one more stretch final, so there are at most
-// Stretches rounds; on running frames about four blocks in five need just
+// Each round after the first makes at least one more stretch final, so
+// there are at most Stretches + 1 rounds; on running frames about four blocks in five need just
 // the one round after the guess, and the rest one more.
 //
 // Values in lanes. A lane is 16 bits. A pixel's value v (-128 to 127) is
@@ -152,36 +152,46 @@ public:
     // block reads stretch s - 8 of those two, at steps t - 1, t and t + 1.
     static void Interior(uint8_t* frame) {
         constexpr int Blocks = (LastPixel - FirstPixelInRange) / BlockPixels;
-        // Block k's values are in values[(k + 2) % 3]. The head's last
-        // pixels stand for blocks -3 to -1; only the last 130 of block -3,
-        // from pixel 0 on, are ever read.
+        // The values of the blocks two before, one before and the current
+        // one, rotated after each block; likewise the sums of this block and
+        // the next. The head's last pixels stand for blocks -3 to -1; only
+        // the last 130 of block -3, from pixel 0 on, are ever read.
         Steps values[3];
-        ToBiasedSteps(frame, FirstPixelInRange - 3 * BlockPixels, values[2]);
-        ToBiasedSteps(frame, FirstPixelInRange - 2 * BlockPixels, values[0]);
-        ToBiasedSteps(frame, FirstPixelInRange - BlockPixels, values[1]);
+        Steps* older = &values[0];
+        Steps* previous = &values[1];
+        Steps* current = &values[2];
+        ToBiasedSteps(frame, FirstPixelInRange - 3 * BlockPixels, *current);
+        ToBiasedSteps(frame, FirstPixelInRange - 2 * BlockPixels, *older);
+        ToBiasedSteps(frame, FirstPixelInRange - BlockPixels, *previous);
         V trueLeft = Ops::Set(Biased(frame[FirstPixelInRange - 1]));
         Steps early[2];
-        EarlySums(frame + FirstPixelInRange, values[2], values[0], early[0]);
+        Steps* sums = &early[0];
+        Steps* nextSums = &early[1];
+        EarlySums(frame + FirstPixelInRange, *current, *older, *sums);
+        V last[Registers];
         for (int block = 0; block < Blocks; ++block) {
             const int begin = FirstPixelInRange + block * BlockPixels;
-            Steps& sums = early[block % 2];
-            const Steps& older = values[block % 3];
-            const Steps& previous = values[(block + 1) % 3];
-            Steps& current = values[(block + 2) % 3];
-            AddRowBack(older, previous, sums);
+            AddRowBack(*older, *previous, *sums);
             // The rounds are one chain of dependent steps. The work that
             // depends on none of them fills the time they leave: the next
             // block's early sums, and storing the block before.
-            FirstRound(sums, current, trueLeft);
+            FirstRound(*sums, last);
             if (block + 1 < Blocks)
-                EarlySums(frame + begin + BlockPixels, older, previous, early[(block + 1) % 2]);
-            bool final = RecomputeFromTrueIncoming(sums, current, trueLeft);
-            if (block > 0) StoreSteps(previous, frame + begin - BlockPixels);
-            while (!final) final = RecomputeFromTrueIncoming(sums, current, trueLeft);
-            trueLeft = current[StretchLength - 1][Registers - 1];  // its top lane
+                EarlySums(frame + begin + BlockPixels, *older, *previous, *nextSums);
+            bool final = RecomputeFromTrueIncoming(*sums, *current, last, trueLeft);
+            if (block > 0) StoreSteps(*previous, frame + begin - BlockPixels);
+            if (!final) RoundsUntilFinal(*sums, *current, last, trueLeft);
+            trueLeft = last[Registers - 1];  // its top lane
+            Steps* const done = older;
+            older = previous;
+            previous = current;
+            current = done;
+            Steps* const used = sums;
+            sums = nextSums;
+            nextSums = used;
         }
         const int rest = FirstPixelInRange + Blocks * BlockPixels;
-        StoreSteps(values[(Blocks + 1) % 3], frame + rest - BlockPixels);
+        StoreSteps(*previous, frame + rest - BlockPixels);
         ChainRest(frame, rest);
     }
 
@@ -246,73 +256,68 @@ private:
     }
 
     // The early sums of the block at `pixels`: its own bytes in steps
-    // (LoadSteps, each with OwnBias), at the step and the one after, and from `threeBack` and
-    // `twoBack`, the values of the blocks three and two before, stretch
-    // s - 80 two steps either side. Those two blocks' registers in order,
-    // `both`, hold stretches -96 to -33 of this block, so stretch s - 80 of
-    // register r is register r + Registers / 2 of them, at the same lanes.
-    static void EarlySums(const uint8_t* pixels, const Steps& threeBack, const Steps& twoBack,
-                          Steps& sums) {
-        Steps own;
-        LoadSteps(pixels, own);
-        V both[StretchLength][2 * Registers];
-#pragma GCC unroll StretchLength
-        for (int t = 0; t < StretchLength; ++t)
-#pragma GCC unroll MostRegisters
-            for (int r = 0; r < Registers; ++r) {
-                both[t][r] = threeBack[t][r];
-                both[t][Registers + r] = twoBack[t][r];
-            }
+    // (LoadSteps, each with OwnBias), at the step and the one after, and
+    // from `threeBack` and `twoBack`, the values of the blocks three and
+    // two before, stretch s - 80 two steps either side. Those two blocks'
+    // registers in order hold stretches -96 to -33 of this block, so
+    // stretch s - 80 of register r is register r + Registers / 2 of them,
+    // at the same lanes. One register of the block at a time, the last
+    // first (each needs step 0 of the one after it): few values are live
+    // at once, so they stay in registers. Not inlined, for the reason Chain
+    // is not.
+    __attribute__((noinline)) static void EarlySums(const uint8_t* pixels, const Steps& threeBack,
+                                                    const Steps& twoBack, Steps& sums) {
+        const auto both = [&](int t, int k) -> const V& {
+            return k < Registers ? threeBack[t][k] : twoBack[t][k - Registers];
+        };
         // Right of the block's last pixel.
-        const V next = Ops::Set(static_cast<int16_t>(Biased(pixels[BlockPixels]) + OwnBias));
-#pragma GCC unroll StretchLength
-        for (int t = 0; t < StretchLength; ++t)
+        V above = Ops::Set(static_cast<int16_t>(Biased(pixels[BlockPixels]) + OwnBias));
 #pragma GCC unroll MostRegisters
-            for (int r = 0; r < Registers; ++r) {
-                const int k = r + Registers / 2;
-                const V right =
-                    t < StretchLength - 1
-                        ? own[t + 1][r]
-                        : Ops::ShiftOut(own[0][r], r + 1 < Registers ? own[0][r + 1] : next);
+        for (int r = Registers - 1; r >= 0; --r) {
+            V own[StretchLength];
+            LoadSteps(pixels, r, own);
+            const int k = r + Registers / 2;
+#pragma GCC unroll StretchLength
+            for (int t = 0; t < StretchLength; ++t) {
+                const V right = t < StretchLength - 1 ? own[t + 1] : Ops::ShiftOut(own[0], above);
                 const V twoLeft =
-                    t >= 2 ? both[t - 2][k] : Ops::ShiftIn(both[t + 6][k], both[t + 6][k - 1]);
+                    t >= 2 ? both(t - 2, k) : Ops::ShiftIn(both(t + 6, k), both(t + 6, k - 1));
                 const V twoRight = t < StretchLength - 2
-                                       ? both[t + 2][k]
-                                       : Ops::ShiftOut(both[t - 6][k], both[t - 6][k + 1]);
-                sums[t][r] = Ops::Add(Ops::Add(own[t][r], right), Ops::Add(twoLeft, twoRight));
+                                       ? both(t + 2, k)
+                                       : Ops::ShiftOut(both(t - 6, k), both(t - 6, k + 1));
+                sums[t][r] = Ops::Add(Ops::Add(own[t], right), Ops::Add(twoLeft, twoRight));
             }
+            above = own[0];
+        }
     }
 
-    // The block's bytes at `pixels` as biased values plus OwnBias, in
-    // steps: the byte transpose of StoreSteps, backwards, then widened
-    // with OwnBias's high byte.
-    static void LoadSteps(const uint8_t* pixels, Steps& steps) {
+    // Register r of the block's bytes at `pixels` as biased values plus
+    // OwnBias, in steps: the byte transpose of StoreSteps, backwards, then
+    // widened with OwnBias's high byte.
+    static void LoadSteps(const uint8_t* pixels, int r, V (&steps)[StretchLength]) {
         const V flip = Ops::Set(static_cast<int16_t>(0x8080));
         const V high = Ops::Set(static_cast<int16_t>((OwnBias >> 8 & 0xFF) * 0x0101));
-#pragma GCC unroll MostRegisters
-        for (int r = 0; r < Registers; ++r) {
-            const uint8_t* tile = pixels + r * Ops::Lanes * StretchLength;
-            const V pair0 = Ops::LoadStretchPairs(tile, 0), pair1 = Ops::LoadStretchPairs(tile, 1);
-            const V pair2 = Ops::LoadStretchPairs(tile, 2), pair3 = Ops::LoadStretchPairs(tile, 3);
-            const V a = Ops::InterleaveLow8(pair0, pair1);   // stretches 0, 2
-            const V b = Ops::InterleaveHigh8(pair0, pair1);  // stretches 1, 3
-            const V c = Ops::InterleaveLow8(pair2, pair3);   // stretches 4, 6
-            const V d = Ops::InterleaveHigh8(pair2, pair3);  // stretches 5, 7
-            const V first0to3 = Ops::InterleaveLow8(a, b);   // steps 0-3, stretches 0-3
-            const V last0to3 = Ops::InterleaveHigh8(a, b);   // steps 4-7, stretches 0-3
-            const V first4to7 = Ops::InterleaveLow8(c, d);   // steps 0-3, stretches 4-7
-            const V last4to7 = Ops::InterleaveHigh8(c, d);   // steps 4-7, stretches 4-7
-            const V pairs[4] = {
-                Ops::Xor(Ops::InterleaveLow32(first0to3, first4to7), flip),   // steps 0, 1
-                Ops::Xor(Ops::InterleaveHigh32(first0to3, first4to7), flip),  // steps 2, 3
-                Ops::Xor(Ops::InterleaveLow32(last0to3, last4to7), flip),     // steps 4, 5
-                Ops::Xor(Ops::InterleaveHigh32(last0to3, last4to7), flip),    // steps 6, 7
-            };
+        const uint8_t* tile = pixels + r * Ops::Lanes * StretchLength;
+        const V pair0 = Ops::LoadStretchPairs(tile, 0), pair1 = Ops::LoadStretchPairs(tile, 1);
+        const V pair2 = Ops::LoadStretchPairs(tile, 2), pair3 = Ops::LoadStretchPairs(tile, 3);
+        const V a = Ops::InterleaveLow8(pair0, pair1);   // stretches 0, 2
+        const V b = Ops::InterleaveHigh8(pair0, pair1);  // stretches 1, 3
+        const V c = Ops::InterleaveLow8(pair2, pair3);   // stretches 4, 6
+        const V d = Ops::InterleaveHigh8(pair2, pair3);  // stretches 5, 7
+        const V first0to3 = Ops::InterleaveLow8(a, b);   // steps 0-3, stretches 0-3
+        const V last0to3 = Ops::InterleaveHigh8(a, b);   // steps 4-7, stretches 0-3
+        const V first4to7 = Ops::InterleaveLow8(c, d);   // steps 0-3, stretches 4-7
+        const V last4to7 = Ops::InterleaveHigh8(c, d);   // steps 4-7, stretches 4-7
+        const V pairs[4] = {
+            Ops::Xor(Ops::InterleaveLow32(first0to3, first4to7), flip),   // steps 0, 1
+            Ops::Xor(Ops::InterleaveHigh32(first0to3, first4to7), flip),  // steps 2, 3
+            Ops::Xor(Ops::InterleaveLow32(last0to3, last4to7), flip),     // steps 4, 5
+            Ops::Xor(Ops::InterleaveHigh32(last0to3, last4to7), flip),    // steps 6, 7
+        };
 #pragma GCC unroll 4
-            for (int i = 0; i < 4; ++i) {
-                steps[2 * i][r] = Ops::InterleaveLow8(pairs[i], high);
-                steps[2 * i + 1][r] = Ops::InterleaveHigh8(pairs[i], high);
-            }
+        for (int i = 0; i < 4; ++i) {
+            steps[2 * i] = Ops::InterleaveLow8(pairs[i], high);
+            steps[2 * i + 1] = Ops::InterleaveHigh8(pairs[i], high);
         }
     }
 
@@ -399,44 +404,57 @@ private:
     // The guess, then rounds until every stretch agrees with the one before.
     // `trueLeft` holds the biased value before the block in its top lane.
     static void ChainSteps(const Steps& sums, Steps& values, V trueLeft) {
-        FirstRound(sums, values, trueLeft);
-        while (!RecomputeFromTrueIncoming(sums, values, trueLeft)) {
+        V last[Registers];
+        FirstRound(sums, last);
+        RoundsUntilFinal(sums, values, last, trueLeft);
+    }
+
+    // Rounds until every stretch agrees with the one before. Not inlined:
+    // inside Interior, where most blocks need none of these, the loop made
+    // the compiler keep a copy of the sums for it on every block.
+    __attribute__((noinline)) static void RoundsUntilFinal(const Steps& sums, Steps& values,
+                                                           V (&last)[Registers],
+                                                           const V& trueLeft) {
+        while (!RecomputeFromTrueIncoming(sums, values, last, trueLeft)) {
         }
     }
 
-    // The first stretch from the block's true left neighbour, the others
-    // from a guess of 0.
-    static void FirstRound(const Steps& sums, Steps& values, V trueLeft) {
+    // Every stretch from a guess of 0, the first one too: then the round
+    // waits for nothing of the block before, and runs alongside its last
+    // round. Only the stretches' last values are kept: a later round
+    // always follows, and it writes every step.
+    static void FirstRound(const Steps& sums, V (&last)[Registers]) {
         V left[Registers];
-        const V guess = Ops::Set(ValueBias);
+#pragma GCC unroll MostRegisters
+        for (int r = 0; r < Registers; ++r) left[r] = Ops::Set(ValueBias);
+#pragma GCC unroll StretchLength
+        for (int t = 0; t < StretchLength; ++t)
+#pragma GCC unroll MostRegisters
+            for (int r = 0; r < Registers; ++r) left[r] = Step(sums[t][r], left[r]);
+#pragma GCC unroll MostRegisters
+        for (int r = 0; r < Registers; ++r) last[r] = left[r];
+    }
+
+    // One round: every stretch from `last`, the last values of the round
+    // before, of the stretch before it (the first from the block's true
+    // neighbour), into `values` and `last`. True when no stretch's last
+    // value changed, so the block is final; false when some stretch did not
+    // agree to its end.
+    static bool RecomputeFromTrueIncoming(const Steps& sums, Steps& values, V (&last)[Registers],
+                                          V trueLeft) {
+        V left[Registers], agree = Ops::Set(-1);
 #pragma GCC unroll MostRegisters
         for (int r = 0; r < Registers; ++r)
-            left[r] = Ops::ShiftIn(guess, r == 0 ? trueLeft : guess);
+            left[r] = Ops::ShiftIn(last[r], r == 0 ? trueLeft : last[r - 1]);
 #pragma GCC unroll StretchLength
         for (int t = 0; t < StretchLength; ++t)
 #pragma GCC unroll MostRegisters
             for (int r = 0; r < Registers; ++r) values[t][r] = left[r] = Step(sums[t][r], left[r]);
-    }
-
-    // One round: every stretch from the last value of the one before (the
-    // first from the block's true neighbour). True when no stretch's last
-    // value changed, so the block is final; false when some stretch did not
-    // agree to its end.
-    static bool RecomputeFromTrueIncoming(const Steps& sums, Steps& values, V trueLeft) {
-        V left[Registers], agree = Ops::Set(-1);
 #pragma GCC unroll MostRegisters
-        for (int r = 0; r < Registers; ++r)
-            left[r] = Ops::ShiftIn(values[StretchLength - 1][r],
-                                   r == 0 ? trueLeft : values[StretchLength - 1][r - 1]);
-#pragma GCC unroll StretchLength
-        for (int t = 0; t < StretchLength; ++t)
-#pragma GCC unroll MostRegisters
-            for (int r = 0; r < Registers; ++r) {
-                left[r] = Step(sums[t][r], left[r]);
-                if (t == StretchLength - 1)
-                    agree = Ops::And(agree, Ops::Equal(left[r], values[t][r]));
-                values[t][r] = left[r];
-            }
+        for (int r = 0; r < Registers; ++r) {
+            agree = Ops::And(agree, Ops::Equal(left[r], last[r]));
+            last[r] = left[r];
+        }
         return Ops::AllSet(agree);
     }
 
