@@ -12,16 +12,9 @@ SceneHost* current = nullptr;
 SceneHost::SceneHost(ostrel::Scene& scene) : scene_(scene) {
     assert(current == nullptr && "one SceneHost per process");
     current = this;
-    // A top-down 8-bit bitmap, as a window would show it.
-    bitmap_.header.biSize = sizeof(BITMAPINFOHEADER);
-    bitmap_.header.biWidth = ostrel::FrameWidth;
-    bitmap_.header.biHeight = -ostrel::FrameHeight;
-    bitmap_.header.biPlanes = 1;
-    bitmap_.header.biBitCount = 8;
-    bitmap_.header.biClrUsed = ColourCount;
     // The window handle the scene hands back with its repaint request.
     view_.window = this;
-    view_.bitmapInfo = reinterpret_cast<BITMAPINFO*>(&bitmap_);
+    view_.bitmapInfo = bitmap_.Info();
 }
 
 SceneHost::~SceneHost() { current = nullptr; }

@@ -11,11 +11,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "FrameBitmap.h"
 #include "Keys.h"
 
 namespace kalto {
 
-constexpr int ColourCount = 256;
+constexpr int ColourCount = FrameBitmap::ColourCount;
 
 class SceneHost {
 public:
@@ -48,15 +49,9 @@ public:
     static SceneHost* Current();
 
 private:
-    // BITMAPINFO with room for the whole colour table.
-    struct Bitmap {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[ColourCount];
-    };
-
     ostrel::Scene& scene_;
     uint8_t frame_[ostrel::FrameSize] = {};
-    Bitmap bitmap_ = {};
+    FrameBitmap bitmap_;
     ostrel::HostView view_ = {};
     KeySet held_ = 0;
     long frameNumber_ = -1;

@@ -8,14 +8,8 @@
 namespace kalto::frei0r {
 
 FrameTimeline::FrameTimeline() : generatorState_(ostrel::SceneRand::StartState) {
-    bitmap_.header.biSize = sizeof(BITMAPINFOHEADER);
-    bitmap_.header.biWidth = ostrel::FrameWidth;
-    bitmap_.header.biHeight = -ostrel::FrameHeight;
-    bitmap_.header.biPlanes = 1;
-    bitmap_.header.biBitCount = 8;
-    bitmap_.header.biClrUsed = 256;
     view_.window = this;
-    view_.bitmapInfo = reinterpret_cast<BITMAPINFO*>(&bitmap_);
+    view_.bitmapInfo = bitmap_.Info();
 
     SceneTurn turn(generatorState_);
     scene_ = GetClass();

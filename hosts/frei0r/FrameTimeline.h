@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Checkpoints.h"
+#include "FrameBitmap.h"
 #include "KeyScript.h"
 
 namespace kalto::frei0r {
@@ -47,15 +48,9 @@ public:
     const Checkpoints& Saved() const { return checkpoints_; }
 
 private:
-    // BITMAPINFO with room for the whole colour table.
-    struct Bitmap {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[256];
-    };
-
     ostrel::Scene* scene_ = nullptr;
     uint8_t frame_[ostrel::FrameSize] = {};
-    Bitmap bitmap_ = {};
+    FrameBitmap bitmap_;
     ostrel::HostView view_ = {};
     uint32_t generatorState_;
     long number_ = -1;

@@ -5,19 +5,15 @@
 #include <ostrel/Scene.h>
 
 #include "../../src/platform/web/WebPlatform.h"
+#include "../common/FrameBitmap.h"
 
 namespace {
 
-constexpr int ColourCount = 256;
-
-struct Bitmap {
-    BITMAPINFOHEADER header;
-    RGBQUAD colours[ColourCount];
-};
+constexpr int ColourCount = kalto::FrameBitmap::ColourCount;
 
 ostrel::Scene* scene = nullptr;
 uint8_t frame[ostrel::FrameSize];
-Bitmap bitmap;
+kalto::FrameBitmap bitmap;
 ostrel::HostView view;
 // The picture as a canvas takes it: red, green, blue, alpha per pixel.
 uint32_t picture[ostrel::FrameSize];
@@ -34,14 +30,8 @@ PAGE_EXPORT(OstrelStart) int OstrelStart() {
     ostrel::platform::SetHeldKeys(0);
     scene = GetClass();
     if (scene == nullptr) return 0;
-    bitmap.header.biSize = sizeof(BITMAPINFOHEADER);
-    bitmap.header.biWidth = ostrel::FrameWidth;
-    bitmap.header.biHeight = -ostrel::FrameHeight;
-    bitmap.header.biPlanes = 1;
-    bitmap.header.biBitCount = 8;
-    bitmap.header.biClrUsed = ColourCount;
     view.window = &view;
-    view.bitmapInfo = reinterpret_cast<BITMAPINFO*>(&bitmap);
+    view.bitmapInfo = bitmap.Info();
     scene->SetHost(&view);
     scene->Attach(frame);
     return 1;
