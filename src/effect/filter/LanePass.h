@@ -15,9 +15,10 @@
 // which pads a short block. Block pixels `begin` to `begin + 255` are cut
 // into Stretches stretches of StretchLength: stretch s is pixels
 // begin + 8s to begin + 8s + 7, one stretch per vector lane. In the first
-// round every stretch starts from a guess of 0, the first one too, so that
-// round needs nothing of the block before; all of them are computed side
-// by side.
+// round every stretch starts from a guess of 0 for the value before its
+// third pixel (FirstRound says why not before its first), the first
+// stretch too, so that round needs no value of the block before; all of
+// them are computed side by side.
 //
 // Why the result is exact. Then, round after round, every stretch is
 // recomputed from the last value the stretch before it now holds (the
@@ -32,8 +33,9 @@
 // the wrong guess by its last pixel, so its last value changed), the
 // stretch after it had a wrong incoming value and another round runs.
 // Each round after the first makes at least one more stretch final, so
-// there are at most Stretches + 1 rounds; on running frames about four blocks in five need just
-// the one round after the guess, and the rest one more.
+// there are at most Stretches + 1 rounds; on running frames about half the
+// blocks need just the one round after the guess, and most of the rest one
+// more.
 //
 // Values in lanes. A lane is 16 bits. A pixel's value v (-128 to 127) is
 // held biased, as v + 128 (0 to 255, the high byte zero): that makes the
@@ -421,14 +423,18 @@ private:
 
     // Every stretch from a guess of 0, the first one too: then the round
     // waits for nothing of the block before, and runs alongside its last
-    // round. Only the stretches' last values are kept: a later round
-    // always follows, and it writes every step.
+    // round. The guess is of the value before step FirstGuessedStep, not
+    // of the stretch's incoming one: a round two steps shorter leaves more
+    // blocks needing a third, but each block waits less for the one before
+    // (about 3% faster a pass with AVX2). Only the stretches' last values
+    // are kept: a later round always follows, and it writes every step.
+    static constexpr int FirstGuessedStep = 2;
     static void FirstRound(const Steps& sums, V (&last)[Registers]) {
         V left[Registers];
 #pragma GCC unroll MostRegisters
         for (int r = 0; r < Registers; ++r) left[r] = Ops::Set(ValueBias);
 #pragma GCC unroll StretchLength
-        for (int t = 0; t < StretchLength; ++t)
+        for (int t = FirstGuessedStep; t < StretchLength; ++t)
 #pragma GCC unroll MostRegisters
             for (int r = 0; r < Registers; ++r) left[r] = Step(sums[t][r], left[r]);
 #pragma GCC unroll MostRegisters
