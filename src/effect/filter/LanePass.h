@@ -16,7 +16,7 @@
 // into Stretches stretches of StretchLength: stretch s is pixels
 // begin + 8s to begin + 8s + 7, one stretch per vector lane. In the first
 // round every stretch starts from a guess of 0 for the value before its
-// third pixel (FirstRound says why not before its first), the first
+// second pixel (FirstRound says why not before its first), the first
 // stretch too, so that round needs no value of the block before; all of
 // them are computed side by side.
 //
@@ -33,9 +33,9 @@
 // the wrong guess by its last pixel, so its last value changed), the
 // stretch after it had a wrong incoming value and another round runs.
 // Each round after the first makes at least one more stretch final, so
-// there are at most Stretches + 1 rounds; on running frames about half the
-// blocks need just the one round after the guess, and most of the rest one
-// more.
+// there are at most Stretches + 1 rounds; on running frames about three
+// blocks in five need just the one round after the guess, and most of the
+// rest one more.
 //
 // Values in lanes. A lane is 16 bits. A pixel's value v (-128 to 127) is
 // held biased, as v + 128 (0 to 255, the high byte zero): that makes the
@@ -424,11 +424,14 @@ private:
     // Every stretch from a guess of 0, the first one too: then the round
     // waits for nothing of the block before, and runs alongside its last
     // round. The guess is of the value before step FirstGuessedStep, not
-    // of the stretch's incoming one: a round two steps shorter leaves more
-    // blocks needing a third, but each block waits less for the one before
-    // (about 3% faster a pass with AVX2). Only the stretches' last values
-    // are kept: a later round always follows, and it writes every step.
-    static constexpr int FirstGuessedStep = 2;
+    // of the stretch's incoming one: a round one step shorter leaves more
+    // blocks needing a third (after 2000 steps 37% instead of 19%), but
+    // each block waits less for the one before, and a pass with AVX2 takes
+    // 1% to 6% less time; starting from step 2 saves a little more on the
+    // fills' frames and loses more after many steps. Only the stretches'
+    // last values are kept: a later round always follows, and it writes
+    // every step.
+    static constexpr int FirstGuessedStep = 1;
     static void FirstRound(const Steps& sums, V (&last)[Registers]) {
         V left[Registers];
 #pragma GCC unroll MostRegisters
