@@ -215,10 +215,12 @@ public:
             }
             // Only the left neighbour is added to these sums later. A short
             // block is filled up with zeros; the lanes past its end come
-            // after every real pixel, so they change none of them.
-            for (int i = 0; i < size; ++i)
-                block[i] = static_cast<int16_t>(sums[done + i] - ValueBias);
-            for (int i = size; i < BlockPixels; ++i) block[i] = 0;
+            // after every real pixel, so they change none of them. (Loops
+            // of a fixed count, which the compiler turns into vector code.)
+            __builtin_memcpy(block, sums + done, size * sizeof(int16_t));
+            __builtin_memset(block + size, 0, (BlockPixels - size) * sizeof(int16_t));
+            for (int i = 0; i < BlockPixels; ++i)
+                block[i] = static_cast<int16_t>(block[i] - ValueBias);
             Steps steps, values;
             ToSteps(block, steps);
             ChainSteps(steps, values, Ops::Set(static_cast<int16_t>(left + ValueBias)));
