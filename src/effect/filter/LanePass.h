@@ -15,9 +15,10 @@
 // which pads a short block. Block pixels `begin` to `begin + 255` are cut
 // into Stretches stretches of StretchLength: stretch s is pixels
 // begin + 8s to begin + 8s + 7, one stretch per vector lane. In the first
-// round every stretch starts from a guess of 0, the first one too, so that
-// round needs nothing of the block before; all of them are computed side
-// by side.
+// round every stretch starts from a guess of the value before its second
+// pixel (FirstRound says why not before its first; GuessFromEarlySums
+// what the guess is), the first stretch too, so that round needs no value
+// of the block before; all of them are computed side by side.
 //
 // Why the result is exact. Then, round after round, every stretch is
 // recomputed from the last value the stretch before it now holds (the
@@ -32,8 +33,9 @@
 // the wrong guess by its last pixel, so its last value changed), the
 // stretch after it had a wrong incoming value and another round runs.
 // Each round after the first makes at least one more stretch final, so
-// there are at most Stretches + 1 rounds; on running frames about four blocks in five need just
-// the one round after the guess, and the rest one more.
+// there are at most Stretches + 1 rounds; on running frames about four
+// blocks in five need just the one round after the guess, and most of the
+// rest one more.
 //
 // Values in lanes. A lane is 16 bits. A pixel's value v (-128 to 127) is
 // held biased, as v + 128 (0 to 255, the high byte zero): that makes the
@@ -55,7 +57,7 @@
 //   Set(int16_t)      every lane the value
 //   Add(a, b)         lane-wise 16-bit add (wrapping)
 //   MulHigh(a, b)     lane-wise signed 16 x 16 -> high 16 bits of the product
-//   ShiftRightSigned<15>(a)  lane-wise arithmetic shift right (0 or -1)
+//   ShiftRightSigned<Bits>(a)  lane-wise arithmetic shift right, by 2 or 15
 //   Xor(a, b), And(a, b)     bitwise
 //   SubBytes(a, b)    byte-wise subtract, no borrow from one byte to the next
 //   Equal(a, b)       lane-wise 16-bit compare: all ones where equal, else 0
@@ -171,11 +173,13 @@ public:
         V last[Registers];
         for (int block = 0; block < Blocks; ++block) {
             const int begin = FirstPixelInRange + block * BlockPixels;
+            V guess[Registers];
+            GuessFromEarlySums(*sums, guess);
             AddRowBack(*older, *previous, *sums);
             // The rounds are one chain of dependent steps. The work that
             // depends on none of them fills the time they leave: the next
             // block's early sums, and storing the block before.
-            FirstRound(*sums, last);
+            FirstRound(*sums, guess, last);
             if (block + 1 < Blocks)
                 EarlySums(frame + begin + BlockPixels, *older, *previous, *nextSums);
             bool final = RecomputeFromTrueIncoming(*sums, *current, last, trueLeft);
@@ -211,10 +215,12 @@ public:
             }
             // Only the left neighbour is added to these sums later. A short
             // block is filled up with zeros; the lanes past its end come
-            // after every real pixel, so they change none of them.
-            for (int i = 0; i < size; ++i)
-                block[i] = static_cast<int16_t>(sums[done + i] - ValueBias);
-            for (int i = size; i < BlockPixels; ++i) block[i] = 0;
+            // after every real pixel, so they change none of them. (Loops
+            // of a fixed count, which the compiler turns into vector code.)
+            __builtin_memcpy(block, sums + done, size * sizeof(int16_t));
+            __builtin_memset(block + size, 0, (BlockPixels - size) * sizeof(int16_t));
+            for (int i = 0; i < BlockPixels; ++i)
+                block[i] = static_cast<int16_t>(block[i] - ValueBias);
             Steps steps, values;
             ToSteps(block, steps);
             ChainSteps(steps, values, Ops::Set(static_cast<int16_t>(left + ValueBias)));
@@ -404,9 +410,25 @@ private:
     // The guess, then rounds until every stretch agrees with the one before.
     // `trueLeft` holds the biased value before the block in its top lane.
     static void ChainSteps(const Steps& sums, Steps& values, V trueLeft) {
-        V last[Registers];
-        FirstRound(sums, last);
+        V guess[Registers], last[Registers];
+#pragma GCC unroll MostRegisters
+        for (int r = 0; r < Registers; ++r) guess[r] = Ops::Set(ValueBias);
+        FirstRound(sums, guess, last);
         RoundsUntilFinal(sums, values, last, trueLeft);
+    }
+
+    // The first round's guess in the interior: the mean of the four sources
+    // of pixel FirstGuessedStep - 1 that the early sums hold (two rows back
+    // and the previous frame's), biased. Where the picture is far from 0 it
+    // is much nearer the pixel than 0 is: after 2000 steps 20% of the
+    // blocks need a third round instead of 37%. The early sums carry
+    // EarlySumBias and ValueBias for each of those four, so the mean plus
+    // ValueBias is (sum - EarlySumBias) / 4, rounded down: 0 to 255.
+    static void GuessFromEarlySums(const Steps& early, V (&guess)[Registers]) {
+#pragma GCC unroll MostRegisters
+        for (int r = 0; r < Registers; ++r)
+            guess[r] = Ops::template ShiftRightSigned<2>(
+                Ops::Add(early[FirstGuessedStep - 1][r], Ops::Set(-EarlySumBias)));
     }
 
     // Rounds until every stretch agrees with the one before. Not inlined:
@@ -419,16 +441,21 @@ private:
         }
     }
 
-    // Every stretch from a guess of 0, the first one too: then the round
-    // waits for nothing of the block before, and runs alongside its last
-    // round. Only the stretches' last values are kept: a later round
-    // always follows, and it writes every step.
-    static void FirstRound(const Steps& sums, V (&last)[Registers]) {
+    // Every stretch from `guess`, the first one too: then the round waits
+    // for no value of the block before, and runs alongside its last round.
+    // The guess is of the value before step FirstGuessedStep, not of the
+    // stretch's incoming one: a round one step shorter leaves more blocks
+    // needing a third, but each block waits less for the one before, and
+    // with the guess below a pass with AVX2 takes 1% to 6% less time.
+    // Only the stretches' last values are kept: a later round always
+    // follows, and it writes every step.
+    static constexpr int FirstGuessedStep = 1;
+    static void FirstRound(const Steps& sums, const V (&guess)[Registers], V (&last)[Registers]) {
         V left[Registers];
 #pragma GCC unroll MostRegisters
-        for (int r = 0; r < Registers; ++r) left[r] = Ops::Set(ValueBias);
+        for (int r = 0; r < Registers; ++r) left[r] = guess[r];
 #pragma GCC unroll StretchLength
-        for (int t = 0; t < StretchLength; ++t)
+        for (int t = FirstGuessedStep; t < StretchLength; ++t)
 #pragma GCC unroll MostRegisters
             for (int r = 0; r < Registers; ++r) left[r] = Step(sums[t][r], left[r]);
 #pragma GCC unroll MostRegisters

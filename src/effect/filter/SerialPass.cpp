@@ -23,8 +23,9 @@ int Signed(uint8_t value) { return static_cast<int8_t>(value); }
 // sources that puts the out-of-range ones where they would be: position
 // HeadPixels + a holds source index a, from -642 to 642. The negative ones
 // go through the out-of-range rule once, at compile time, into a table;
-// they are read from the frame once a pass, and again before each stretch
-// those that land in the head, which the pass rewrites.
+// their first row is read from the frame once a pass (the others repeat
+// it), and again before each stretch those that land in the head, which
+// the pass rewrites.
 constexpr int HeadPixels = FirstPixelInRange;
 constexpr int MostHeadStretches = 16;
 constexpr int MostLiveWrapped = 16;
@@ -61,6 +62,16 @@ constexpr HeadPlan MakeHeadPlan() {
 }
 
 constexpr HeadPlan Head = MakeHeadPlan();
+
+// The wrapped sources repeat every row: an index out of range depends only
+// on its distance back mod FrameWidth. So only the first row of them is
+// read from the frame, and each later row copies the one before.
+constexpr bool WrappedRepeatEveryRow() {
+    for (int i = FrameWidth; i < HeadPixels; ++i)
+        if (Head.wrapped[i] != Head.wrapped[i - FrameWidth]) return false;
+    return true;
+}
+static_assert(WrappedRepeatEveryRow());
 static_assert(Head.stretches == 4 && Head.stretchEnd[0] == 1 && Head.stretchEnd[1] == 319 &&
               Head.stretchEnd[2] == 638);
 static_assert(-SevenSourceOffsets[0] == HeadPixels && SevenSourceOffsets[2] == 1,
@@ -76,7 +87,10 @@ uint8_t FilterPixelWrapped(const uint8_t* frame, int p) {
 
 void FilterHead(uint8_t* frame, StretchChain chain) {
     uint8_t sources[2 * HeadPixels + 1];
-    for (int i = 0; i < HeadPixels; ++i) sources[i] = frame[Head.wrapped[i]];
+    for (int i = 0; i < FrameWidth; ++i) sources[i] = frame[Head.wrapped[i]];
+    for (int row = FrameWidth; row < HeadPixels; row += FrameWidth)
+        __builtin_memcpy(sources + row, sources + row - FrameWidth,
+                         HeadPixels - row < FrameWidth ? HeadPixels - row : FrameWidth);
     int16_t sums[HeadPixels];
     int begin = 0;
     for (int s = 0; s < Head.stretches; ++s) {
