@@ -12,8 +12,11 @@ scripts/setup.sh test
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" >/dev/null
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1)"
+# The repetitions of all the benchmarks run in a random order, so that on a
+# shared machine a busy spell slows some repetitions of each rather than
+# every repetition of one, and the ratios of medians stay steady.
 build/default/bench/ostrel_bench --benchmark_min_time=0.2 --benchmark_repetitions=9 \
-  --benchmark_report_aggregates_only=true "$@"
+  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true "$@"
 
 frei0r_bench=build/default/bench/kalto_frei0r_bench
 if [ -x "$frei0r_bench" ]; then
