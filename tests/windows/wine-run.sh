@@ -8,8 +8,8 @@
 # from one run to the next. --display starts a private Xvfb for programs
 # that make top-level windows. Crash dialogs are off, so a crash ends the
 # run with a non-zero status instead of hanging it. On the way out, however
-# the run ends, the prefix's wineserver and the Xvfb are stopped and the
-# prefix is removed: nothing is left running. A run that takes longer than
+# the run ends, the prefix's wineserver, any Wine process left over and the
+# Xvfb are stopped and the prefix is removed: nothing is left running. A run that takes longer than
 # two minutes is stopped.
 #
 # The Xvfb screen has 24 bits a pixel; --depth BITS is --display with BITS
@@ -27,11 +27,24 @@ esac
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-wine.XXXXXX")
 xvfb_pid=
+# Wine's own services (rpcss.exe and the like) run in sessions of their
+# own. One that was still starting when the program ended can outlive the
+# wineserver, holding this run's output open, so that whoever reads it
+# waits for ever. Every such process has this run's prefix, which no other
+# has, in its environment: they are ended by id.
+end_leftovers() {
+    for environ in $(grep -l -z -x "WINEPREFIX=$scratch/prefix" /proc/[0-9]*/environ \
+                     2>/dev/null); do
+        pid=${environ#/proc/}
+        kill -9 "${pid%/environ}" 2>/dev/null || true
+    done
+}
 cleanup() {
     if [ -d "$scratch/prefix" ]; then
         WINEPREFIX="$scratch/prefix" wineserver -k 2>/dev/null || true
         WINEPREFIX="$scratch/prefix" wineserver -w 2>/dev/null || true
     fi
+    end_leftovers
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
