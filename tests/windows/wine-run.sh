@@ -9,8 +9,8 @@
 # that make top-level windows. Crash dialogs are off, so a crash ends the
 # run with a non-zero status instead of hanging it. On the way out, however
 # the run ends, the prefix's wineserver, any Wine process left over and the
-# Xvfb are stopped and the prefix is removed: nothing is left running. A run that takes longer than
-# two minutes is stopped.
+# Xvfb are stopped and the prefix is removed: nothing is left running. A
+# run that takes longer than two minutes is stopped.
 #
 # The Xvfb screen has 24 bits a pixel; --depth BITS is --display with BITS
 # instead (8 gives the display a system palette).

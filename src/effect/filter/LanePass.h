@@ -445,8 +445,9 @@ private:
     // for no value of the block before, and runs alongside its last round.
     // The guess is of the value before step FirstGuessedStep, not of the
     // stretch's incoming one: a round one step shorter leaves more blocks
-    // needing a third, but each block waits less for the one before, and
-    // with the guess below a pass with AVX2 takes 1% to 6% less time.
+    // needing a third, but each block waits less for the one before: with
+    // the guess below, a pass with AVX2 takes 6% to 9% less time than from
+    // 0 at step 0.
     // Only the stretches' last values are kept: a later round always
     // follows, and it writes every step.
     static constexpr int FirstGuessedStep = 1;
