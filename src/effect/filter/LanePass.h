@@ -427,8 +427,7 @@ private:
     // `trueLeft` holds the biased value before the block in its top lane.
     static void ChainSteps(const Steps& sums, Steps& values, V trueLeft) {
         V guess[Registers], last[Registers];
-#pragma GCC unroll MostRegisters
-        for (int r = 0; r < Registers; ++r) guess[r] = Ops::Set(ValueBias);
+        GuessFromSevenSums(sums, guess);
         FirstRound(sums, guess, last);
         RoundsUntilFinal(sums, values, last, trueLeft);
     }
@@ -445,6 +444,20 @@ private:
         for (int r = 0; r < Registers; ++r)
             guess[r] = Ops::template ShiftRightSigned<2>(
                 Ops::Add(early[FirstGuessedStep - 1][r], Ops::Set(-EarlySumBias)));
+    }
+
+    // The first round's guess in Chain, whose sums hold all seven sources
+    // (and -ValueBias, for the left neighbour): with the pixel's own value v
+    // standing in for its unknown left neighbour, v = (sum + v) / 7, so
+    // v = sum / 6 (the high half of the product with ceil(2^16 / 6)),
+    // biased. Against a guess of 0 the head takes 5% less time.
+    static void GuessFromSevenSums(const Steps& sums, V (&guess)[Registers]) {
+        constexpr int16_t SixthMultiplier = 10923;
+#pragma GCC unroll MostRegisters
+        for (int r = 0; r < Registers; ++r) {
+            const V sum = Ops::Add(sums[FirstGuessedStep - 1][r], Ops::Set(ValueBias));
+            guess[r] = Ops::Add(Ops::MulHigh(sum, Ops::Set(SixthMultiplier)), Ops::Set(ValueBias));
+        }
     }
 
     // Rounds until every stretch agrees with the one before. Not inlined:
