@@ -266,11 +266,12 @@ private:
     // rewrites a - (b ^ c), for a constant c, as (a + (b ^ ~c)) + 1: in Step
     // that is a sixth operation, and a third dependent one, in every step
     // of every round (5% of a pass in the Windows module). The statement
-    // itself emits nothing.
+    // itself emits nothing. g++ keeps the subtraction as written and gets
+    // nothing to hide: the statement there only costs register copies.
     static V Opaque(V v) {
-#if defined(__i386__) || defined(__x86_64__)
+#if defined(__clang__) && (defined(__i386__) || defined(__x86_64__))
         __asm__("" : "+x"(v));
-#else
+#elif defined(__clang__)
         __asm__("" : "+r"(v));
 #endif
         return v;

@@ -75,9 +75,11 @@ struct WasmSimd {
 
     // The four pairs of stretches of the tile at `tile`: sixteen pixels each.
     static void LoadTile(const uint8_t* tile, V (&pairs)[4]) {
+#pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) pairs[i] = wasm_v128_load(tile + 16 * i);
     }
     static void StoreTile(const V (&pairs)[4], uint8_t* tile) {
+#pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) wasm_v128_store(tile + 16 * i, pairs[i]);
     }
 };
