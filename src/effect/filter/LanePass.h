@@ -266,8 +266,8 @@ private:
     // rewrites a - (b ^ c), for a constant c, as (a + (b ^ ~c)) + 1: in Step
     // that is a sixth operation, and a third dependent one, in every step
     // of every round (5% of a pass in the Windows module). The statement
-    // itself emits nothing. g++ keeps the subtraction as written and gets
-    // nothing to hide: the statement there only costs register copies.
+    // itself emits nothing. g++ keeps the subtraction as written; there the
+    // statement would only cost register copies, so it is left out.
     static V Opaque(V v) {
 #if defined(__clang__) && (defined(__i386__) || defined(__x86_64__))
         __asm__("" : "+x"(v));
@@ -451,7 +451,8 @@ private:
     // (and -ValueBias, for the left neighbour): with the pixel's own value v
     // standing in for its unknown left neighbour, v = (sum + v) / 7, so
     // v = sum / 6 (the high half of the product with ceil(2^16 / 6)),
-    // biased. Against a guess of 0 the head takes 5% less time.
+    // biased. Against a guess of 0 the head takes 5% less time. Like any
+    // guess it may be wrong, even outside 0 to 255: that costs a round.
     static void GuessFromSevenSums(const Steps& sums, V (&guess)[Registers]) {
         constexpr int16_t SixthMultiplier = 10923;
 #pragma GCC unroll MostRegisters
