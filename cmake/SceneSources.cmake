@@ -15,7 +15,8 @@ set(OSTREL_SCENE_SOURCES_DIR "${CMAKE_CURRENT_LIST_DIR}/../src")
 # that src/CMakeLists.txt names; clang -O3 for Windows): with their loops
 # unrolled in full by pragmas, clang -O3 ran the native lane passes within
 # 5% of g++ -O2, too little to bring a second compiler into the native
-# build. Avx2Interior.cpp needs AVX2 (the file says how each build gives it).
+# build. Avx2Interior.cpp needs AVX2 (the file says how each build gives it)
+# and is tuned for Zen 3 (cmake/windows-msvc/CMakeLists.txt says why).
 set(OSTREL_FILTER_SOURCES
   effect/FilterPass.cpp
   effect/filter/Avx2Interior.cpp

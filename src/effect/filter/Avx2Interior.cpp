@@ -86,18 +86,26 @@ struct Avx2 {
                                        _mm_loadu_si128(high), 1);
     }
 
-    // Pair i of stretches of both tiles: the low tile's at `tiles`, the
-    // high one's 64 after.
-    static V LoadStretchPairs(const uint8_t* tiles, int i) {
-        const auto* low = reinterpret_cast<const __m128i*>(tiles + 16 * i);
-        const auto* high = reinterpret_cast<const __m128i*>(tiles + 64 + 16 * i);
-        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(low)),
-                                       _mm_loadu_si128(high), 1);
+    // The four pairs of stretches of both tiles: the low tile's 64 bytes at
+    // `tiles`, the high one's after them, so pair i is bytes 16i of the
+    // first and 64 + 16i. Moved as whole 32 bytes and sorted by 128-bit
+    // permutes, which take fewer operations than half loads and stores
+    // that each insert or extract a half.
+    static void LoadTile(const uint8_t* tiles, V (&pairs)[4]) {
+        const auto* in = reinterpret_cast<const V*>(tiles);
+        const V low01 = _mm256_loadu_si256(in), low23 = _mm256_loadu_si256(in + 1);
+        const V high01 = _mm256_loadu_si256(in + 2), high23 = _mm256_loadu_si256(in + 3);
+        pairs[0] = _mm256_permute2x128_si256(low01, high01, 0x20);
+        pairs[1] = _mm256_permute2x128_si256(low01, high01, 0x31);
+        pairs[2] = _mm256_permute2x128_si256(low23, high23, 0x20);
+        pairs[3] = _mm256_permute2x128_si256(low23, high23, 0x31);
     }
-    static void StoreStretchPairs(V pairs, uint8_t* tiles, int i) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(tiles + 16 * i), _mm256_castsi256_si128(pairs));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(tiles + 64 + 16 * i),
-                         _mm256_extracti128_si256(pairs, 1));
+    static void StoreTile(const V (&pairs)[4], uint8_t* tiles) {
+        auto* out = reinterpret_cast<V*>(tiles);
+        _mm256_storeu_si256(out, _mm256_permute2x128_si256(pairs[0], pairs[1], 0x20));
+        _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(pairs[2], pairs[3], 0x20));
+        _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(pairs[0], pairs[1], 0x31));
+        _mm256_storeu_si256(out + 3, _mm256_permute2x128_si256(pairs[2], pairs[3], 0x31));
     }
 };
 

@@ -75,9 +75,10 @@
 //                     each 128-bit half of V
 //   LoadRow(tiles, j) row j of a transpose (see ToSteps), from int16_t
 //                     sums in order: stretch j of each half's eight
-//   LoadStretchPairs(tile, i), StoreStretchPairs(pairs, tile, i)
-//                     16 bytes per half: stretches 2i and 2i + 1 of the
-//                     half's eight (see StoreSteps)
+//   LoadTile(tile, pairs), StoreTile(pairs, tile)
+//                     a register's tile as four vectors, pair i holding 16
+//                     bytes per half: stretches 2i and 2i + 1 of the half's
+//                     eight (see StoreSteps)
 // The layout in 128-bit halves: register r holds stretches r * Lanes to
 // r * Lanes + Lanes - 1, lane i stretch r * Lanes + i; half h of V holds
 // stretches 8h to 8h + 7 of them, so one 8 x 8 transpose within each half
@@ -258,7 +259,22 @@ private:
         const V sum = Ops::Add(sevenSum, left);
         const V floor = Ops::MulHigh(sum, Ops::Set(SeventhMultiplier));
         const V negative = Ops::template ShiftRightSigned<15>(sum);
-        return Ops::SubBytes(floor, Ops::Xor(negative, Ops::Set(ValueBias)));
+        return Ops::SubBytes(floor, Opaque(Ops::Xor(negative, Ops::Set(ValueBias))));
+    }
+
+    // `v`, with the optimiser no longer knowing how it was made. clang
+    // rewrites a - (b ^ c), for a constant c, as (a + (b ^ ~c)) + 1: in Step
+    // that is a sixth operation, and a third dependent one, in every step
+    // of every round (5% of a pass in the Windows module). The statement
+    // itself emits nothing. g++ keeps the subtraction as written; there the
+    // statement would only cost register copies, so it is left out.
+    static V Opaque(V v) {
+#if defined(__clang__) && (defined(__i386__) || defined(__x86_64__))
+        __asm__("" : "+x"(v));
+#elif defined(__clang__)
+        __asm__("" : "+r"(v));
+#endif
+        return v;
     }
 
     // The early sums of the block at `pixels`: its own bytes in steps
@@ -304,16 +320,16 @@ private:
         const V flip = Ops::Set(static_cast<int16_t>(0x8080));
         const V high = Ops::Set(static_cast<int16_t>((OwnBias >> 8 & 0xFF) * 0x0101));
         const uint8_t* tile = pixels + r * Ops::Lanes * StretchLength;
-        const V pair0 = Ops::LoadStretchPairs(tile, 0), pair1 = Ops::LoadStretchPairs(tile, 1);
-        const V pair2 = Ops::LoadStretchPairs(tile, 2), pair3 = Ops::LoadStretchPairs(tile, 3);
-        const V a = Ops::InterleaveLow8(pair0, pair1);   // stretches 0, 2
-        const V b = Ops::InterleaveHigh8(pair0, pair1);  // stretches 1, 3
-        const V c = Ops::InterleaveLow8(pair2, pair3);   // stretches 4, 6
-        const V d = Ops::InterleaveHigh8(pair2, pair3);  // stretches 5, 7
-        const V first0to3 = Ops::InterleaveLow8(a, b);   // steps 0-3, stretches 0-3
-        const V last0to3 = Ops::InterleaveHigh8(a, b);   // steps 4-7, stretches 0-3
-        const V first4to7 = Ops::InterleaveLow8(c, d);   // steps 0-3, stretches 4-7
-        const V last4to7 = Ops::InterleaveHigh8(c, d);   // steps 4-7, stretches 4-7
+        V loaded[4];
+        Ops::LoadTile(tile, loaded);
+        const V a = Ops::InterleaveLow8(loaded[0], loaded[1]);   // stretches 0, 2
+        const V b = Ops::InterleaveHigh8(loaded[0], loaded[1]);  // stretches 1, 3
+        const V c = Ops::InterleaveLow8(loaded[2], loaded[3]);   // stretches 4, 6
+        const V d = Ops::InterleaveHigh8(loaded[2], loaded[3]);  // stretches 5, 7
+        const V first0to3 = Ops::InterleaveLow8(a, b);           // steps 0-3, stretches 0-3
+        const V last0to3 = Ops::InterleaveHigh8(a, b);           // steps 4-7, stretches 0-3
+        const V first4to7 = Ops::InterleaveLow8(c, d);           // steps 0-3, stretches 4-7
+        const V last4to7 = Ops::InterleaveHigh8(c, d);           // steps 4-7, stretches 4-7
         const V pairs[4] = {
             Ops::Xor(Ops::InterleaveLow32(first0to3, first4to7), flip),   // steps 0, 1
             Ops::Xor(Ops::InterleaveHigh32(first0to3, first4to7), flip),  // steps 2, 3
@@ -339,10 +355,10 @@ private:
     // A block's results, from one vector per step to the frame's bytes:
     // the steps are packed to bytes two at a time, the bias flipped off,
     // and an 8 x 8 transpose of bytes (within each 128-bit half) gives two
-    // stretches' bytes per half; Ops::StoreStretchPairs(pairs, tile, i)
-    // stores pair i (stretches 2i and 2i + 1 of each half's eight) of the
-    // register's tile of Lanes x 8 pixels, and Ops::LoadStretchPairs(tile,
-    // i) loads it.
+    // stretches' bytes per half; Ops::StoreTile(pairs, tile) stores the
+    // four pairs (pair i: stretches 2i and 2i + 1 of each half's eight) as
+    // the register's tile of Lanes x 8 pixels, and Ops::LoadTile(tile,
+    // pairs) loads them.
     static void StoreSteps(const Steps& values, uint8_t* pixels) {
         const V flip = Ops::Set(static_cast<int16_t>(0x8080));
 #pragma GCC unroll MostRegisters
@@ -360,10 +376,11 @@ private:
             const V first4to7 = Ops::InterleaveLow8(c, d);       // stretches 0-3, steps 4-7
             const V last4to7 = Ops::InterleaveHigh8(c, d);       // stretches 4-7, steps 4-7
             uint8_t* tile = pixels + r * Ops::Lanes * StretchLength;
-            Ops::StoreStretchPairs(Ops::InterleaveLow32(first0to3, first4to7), tile, 0);
-            Ops::StoreStretchPairs(Ops::InterleaveHigh32(first0to3, first4to7), tile, 1);
-            Ops::StoreStretchPairs(Ops::InterleaveLow32(last0to3, last4to7), tile, 2);
-            Ops::StoreStretchPairs(Ops::InterleaveHigh32(last0to3, last4to7), tile, 3);
+            const V pairs[4] = {Ops::InterleaveLow32(first0to3, first4to7),
+                                Ops::InterleaveHigh32(first0to3, first4to7),
+                                Ops::InterleaveLow32(last0to3, last4to7),
+                                Ops::InterleaveHigh32(last0to3, last4to7)};
+            Ops::StoreTile(pairs, tile);
         }
     }
 
@@ -411,8 +428,7 @@ private:
     // `trueLeft` holds the biased value before the block in its top lane.
     static void ChainSteps(const Steps& sums, Steps& values, V trueLeft) {
         V guess[Registers], last[Registers];
-#pragma GCC unroll MostRegisters
-        for (int r = 0; r < Registers; ++r) guess[r] = Ops::Set(ValueBias);
+        GuessFromSevenSums(sums, guess);
         FirstRound(sums, guess, last);
         RoundsUntilFinal(sums, values, last, trueLeft);
     }
@@ -429,6 +445,21 @@ private:
         for (int r = 0; r < Registers; ++r)
             guess[r] = Ops::template ShiftRightSigned<2>(
                 Ops::Add(early[FirstGuessedStep - 1][r], Ops::Set(-EarlySumBias)));
+    }
+
+    // The first round's guess in Chain, whose sums hold all seven sources
+    // (and -ValueBias, for the left neighbour): with the pixel's own value v
+    // standing in for its unknown left neighbour, v = (sum + v) / 7, so
+    // v = sum / 6 (the high half of the product with ceil(2^16 / 6)),
+    // biased. Against a guess of 0 the head takes 5% less time. Like any
+    // guess it may be wrong, even outside 0 to 255: that costs a round.
+    static void GuessFromSevenSums(const Steps& sums, V (&guess)[Registers]) {
+        constexpr int16_t SixthMultiplier = 10923;
+#pragma GCC unroll MostRegisters
+        for (int r = 0; r < Registers; ++r) {
+            const V sum = Ops::Add(sums[FirstGuessedStep - 1][r], Ops::Set(ValueBias));
+            guess[r] = Ops::Add(Ops::MulHigh(sum, Ops::Set(SixthMultiplier)), Ops::Set(ValueBias));
+        }
     }
 
     // Rounds until every stretch agrees with the one before. Not inlined:

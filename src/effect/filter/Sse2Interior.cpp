@@ -59,12 +59,15 @@ struct Sse2 {
         return _mm_loadu_si128(reinterpret_cast<const V*>(tile + 8 * j));
     }
 
-    // Pair i of stretches of the tile at `tile`: sixteen pixels.
-    static V LoadStretchPairs(const uint8_t* tile, int i) {
-        return _mm_loadu_si128(reinterpret_cast<const V*>(tile + 16 * i));
+    // The four pairs of stretches of the tile at `tile`: sixteen pixels each.
+    static void LoadTile(const uint8_t* tile, V (&pairs)[4]) {
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i)
+            pairs[i] = _mm_loadu_si128(reinterpret_cast<const V*>(tile + 16 * i));
     }
-    static void StoreStretchPairs(V pairs, uint8_t* tile, int i) {
-        _mm_storeu_si128(reinterpret_cast<V*>(tile + 16 * i), pairs);
+    static void StoreTile(const V (&pairs)[4], uint8_t* tile) {
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) _mm_storeu_si128(reinterpret_cast<V*>(tile + 16 * i), pairs[i]);
     }
 };
 

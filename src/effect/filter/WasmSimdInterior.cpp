@@ -73,10 +73,14 @@ struct WasmSimd {
     // Row j of the 8 x 8 tile at `tile`: eight consecutive pixels.
     static V LoadRow(const int16_t* tile, int j) { return wasm_v128_load(tile + 8 * j); }
 
-    // Pair i of stretches of the tile at `tile`: sixteen pixels.
-    static V LoadStretchPairs(const uint8_t* tile, int i) { return wasm_v128_load(tile + 16 * i); }
-    static void StoreStretchPairs(V pairs, uint8_t* tile, int i) {
-        wasm_v128_store(tile + 16 * i, pairs);
+    // The four pairs of stretches of the tile at `tile`: sixteen pixels each.
+    static void LoadTile(const uint8_t* tile, V (&pairs)[4]) {
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) pairs[i] = wasm_v128_load(tile + 16 * i);
+    }
+    static void StoreTile(const V (&pairs)[4], uint8_t* tile) {
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) wasm_v128_store(tile + 16 * i, pairs[i]);
     }
 };
 
