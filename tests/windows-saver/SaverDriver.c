@@ -19,9 +19,11 @@
  *       list (0: none) and presses OK; the dialog must then close
  *       (stored), or show a message box and stay (refused), and is then
  *       cancelled; either way the saver must end with status 0
- *   saver_driver notice SAVER ARGUMENT
- *       starts SAVER ARGUMENT, which must show a message box (and no
- *       settings dialog); presses OK; the saver must end with status 0
+ *   saver_driver notice PROGRAM ARGUMENT STATUS TEXT
+ *       starts PROGRAM ARGUMENT (with no standard handles, as Explorer
+ *       starts a program), which must show a message box holding TEXT
+ *       (and no settings dialog); presses OK; the program must end with
+ *       status STATUS
  *
  * The saver's windows are found by their titles. Exit status 0 when all
  * went as required, 1 otherwise, with a message. */
@@ -47,6 +49,7 @@ static int StartSaver(const char* saver, const char* argument, PROCESS_INFORMATI
     STARTUPINFOA startup;
     ZeroMemory(&startup, sizeof startup);
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES; /* none: as Explorer starts it */
     return CreateProcessA(saver, line, NULL, NULL, FALSE, 0, NULL, NULL, &startup, process);
 }
 
@@ -160,25 +163,28 @@ static int Settings(char** argv) {
 
 static int Notice(char** argv) {
     PROCESS_INFORMATION process;
-    if (!StartSaver(argv[2], argv[3], &process)) return Fail("cannot start the saver");
+    if (!StartSaver(argv[2], argv[3], &process)) return Fail("cannot start the program");
     HWND box = AwaitDialog(NoticeTitle);
     if (!box) return Fail("no message box");
     if (FindWindowA("#32770", DialogTitle)) return Fail("the settings opened too");
+    char text[1024] = "";
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text); /* a message box's text */
+    printf("saver_driver: the message box says: %s\n", text);
+    if (!strstr(text, argv[5])) return Fail("the message box does not say that");
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     const long status = AwaitEnd(&process);
-    if (status == -1) return Fail("the saver did not end after its message");
-    if (status != 0) return Fail("the saver ended with a status other than 0");
-    printf("saver_driver: %s answered with a message\n", argv[3]);
+    if (status == -1) return Fail("the program did not end after its message");
+    if (status != atol(argv[4])) return Fail("the program ended with another status");
     return 0;
 }
 
 int main(int argc, char** argv) {
     if (argc == 8 && strcmp(argv[1], "preview") == 0) return Preview(argv);
     if (argc == 7 && strcmp(argv[1], "settings") == 0) return Settings(argv);
-    if (argc == 4 && strcmp(argv[1], "notice") == 0) return Notice(argv);
+    if (argc == 6 && strcmp(argv[1], "notice") == 0) return Notice(argv);
     printf(
         "usage: saver_driver preview SAVER X Y WIDTH HEIGHT GO_FILE\n"
         "       saver_driver settings SAVER ARGUMENT SECONDS DRIFT stored|refused\n"
-        "       saver_driver notice SAVER ARGUMENT\n");
+        "       saver_driver notice PROGRAM ARGUMENT STATUS TEXT\n");
     return 2;
 }

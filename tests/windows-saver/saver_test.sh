@@ -187,7 +187,7 @@ settings)
     advancing "$keys" 0 0 1024 768 $full_rect || fail "/s does not show the settings' frames"
     xdotool key space
     ended $saver_pid "a key"
-    wine "$driver" notice "$scr" /a || fail "/a was not answered"
+    wine "$driver" notice "$scr" /a 0 "no password of its own" || fail "/a was not answered"
     check_alone
     ;;
 *)
