@@ -11,7 +11,7 @@
 # run with a non-zero status instead of hanging it. On the way out, however
 # the run ends, the prefix's wineserver, any Wine process left over and the
 # Xvfb are stopped and the prefix is removed: nothing is left running. A
-# run that takes longer than two minutes is stopped.
+# run that takes longer than two minutes (a session five) is stopped.
 #
 # The Xvfb screen has 24 bits a pixel; --depth BITS is --display with BITS
 # instead (8 gives the display a system palette). With --session the
@@ -31,8 +31,10 @@ case "${1:-}" in
 --depth) [ $# -ge 2 ] || usage; display=yes; depth=$2; shift 2 ;;
 esac
 launcher=wine
+limit=120
 if [ "${1:-}" = --session ]; then
     launcher=
+    limit=300
     shift
 fi
 [ $# -ge 1 ] || usage
@@ -93,5 +95,5 @@ fi
 # A program that hangs is stopped here, well before a test runner would kill
 # this script and leave its cleanup undone.
 status=0
-timeout --kill-after=5 120 $launcher "$@" || status=$?
+timeout --kill-after=5 $limit $launcher "$@" || status=$?
 exit $status
