@@ -4,7 +4,7 @@
  * name, a description that names Ostrel and the file marked as a DLL or a
  * program; then each NAME=VALUE given: a string of the version resource,
  * string#N the string resource N, or manifest its manifest, which must
- * hold VALUE.
+ * hold VALUE, or icon the icon numbered VALUE, which must be there.
  *
  *   ostrel_version_info_test.exe FILE dll|app [NAME=VALUE...]
  *
@@ -46,7 +46,10 @@ static void CheckOtherResource(const char* file, const char* name, const char* e
     HMODULE module = LoadLibraryExA(file, NULL, LOAD_LIBRARY_AS_DATAFILE);
     CHECK(module != NULL, "cannot read %s's resources (error %lu)", file, GetLastError());
     if (!module) return;
-    if (strncmp(name, "string#", 7) == 0) {
+    if (strcmp(name, "icon") == 0) {
+        CHECK(FindResourceA(module, MAKEINTRESOURCEA(atoi(expected)), MAKEINTRESOURCEA(14)),
+              "no icon %s", expected); /* RT_GROUP_ICON */
+    } else if (strncmp(name, "string#", 7) == 0) {
         char text[256] = "";
         LoadStringA(module, (UINT)atoi(name + 7), text, sizeof text);
         CHECK(strcmp(text, expected) == 0, "%s is \"%s\", not \"%s\"", name, text, expected);
@@ -112,7 +115,8 @@ int main(int argc, char** argv) {
             return 100;
         }
         snprintf(name, sizeof name, "%.*s", (int)(value - argv[i]), argv[i]);
-        if (strncmp(name, "string#", 7) == 0 || strcmp(name, "manifest") == 0)
+        if (strncmp(name, "string#", 7) == 0 || strcmp(name, "manifest") == 0 ||
+            strcmp(name, "icon") == 0)
             CheckOtherResource(argv[1], name, value + 1);
         else
             CheckString(info, name, value + 1);
