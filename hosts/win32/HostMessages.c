@@ -20,18 +20,24 @@ void Say(int problem, const char* format, ...) {
     char text[2048];
     va_list arguments;
     va_start(arguments, format);
-    int length = vsnprintf(text, sizeof text - 2, format, arguments);
+    int length = vsnprintf(text, sizeof text - 1, format, arguments);
     va_end(arguments);
     if (length < 0) return;
-    if (length > (int)sizeof text - 3) length = (int)sizeof text - 3;
+    if (length > (int)sizeof text - 2) length = (int)sizeof text - 2;
     HANDLE destination = Destination(problem);
     if (destination == NULL) {
         text[length] = '\0';
         MessageBoxA(NULL, text, "Ostrel", problem ? MB_ICONERROR : MB_ICONINFORMATION);
         return;
     }
-    text[length++] = '\r';
+    /* Lines end as Windows' text files end them. */
     text[length++] = '\n';
+    char lines[sizeof text * 2];
+    DWORD size = 0;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == '\n') lines[size++] = '\r';
+        lines[size++] = text[i];
+    }
     DWORD written = 0;
-    WriteFile(destination, text, (DWORD)length, &written, NULL);
+    WriteFile(destination, lines, size, &written, NULL);
 }
