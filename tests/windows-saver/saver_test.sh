@@ -168,6 +168,8 @@ settings)
     for bad in 86401 abc; do
         wine "$driver" settings "$scr" /c "$bad" 0 refused || fail "/c took $bad"
     done
+    wine reg query "$settings_key" /v ReseedSeconds | tr -d '\r' | grep -Eq 'REG_SZ +1$' ||
+        fail "a refused or cancelled dialog changed the stored settings"
     wine "$driver" settings "$scr" /x 7 0 stored || fail "/x did not open the settings"
     wine "$driver" settings "$scr" /c:123456 1 8 stored || fail "/c:HWND did not store"
     stored=$(wine reg query "$settings_key" | tr -d '\r')
