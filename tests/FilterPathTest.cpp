@@ -131,7 +131,7 @@ TEST_P(FilterPathTest, AllocatesNothing) {
     EXPECT_EQ(AllocationCount() - before, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPath, FilterPathTest,
+INSTANTIATE_TEST_SUITE_P(, FilterPathTest,
                          testing::Values(FilterPath::Serial, FilterPath::Sse2, FilterPath::Avx2,
                                          FilterPath::WasmSimd),
                          PathName);
