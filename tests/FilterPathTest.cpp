@@ -9,7 +9,9 @@
 #include "../src/effect/FillPatterns.h"
 #include "../src/effect/FilterPass.h"
 #include "../src/effect/SceneRand.h"
-#include "../src/effect/filter/FilterParts.h"
+#include "../src/effect/filter/ChainStep.h"
+#include "../src/effect/filter/CpuFeatures.h"
+#include "../src/effect/filter/PathInteriors.h"
 #include "support/AllocationCounter.h"
 #include "support/ReferenceFilter.h"
 

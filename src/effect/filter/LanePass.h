@@ -5,7 +5,7 @@
 // other source of p is either at least 319 positions back or the previous
 // frame's value at p or p + 1, so for a block of up to 319 pixels those
 // seven sources can all be summed before the block is written; only the
-// left neighbour, p - 1, links one pixel to the next (FilterParts.h).
+// left neighbour, p - 1, links one pixel to the next (SevenSourceSum.h).
 //
 // Why the chain can be cut. Each step divides by seven, so two different
 // left neighbours mostly lead to the same pixel after a few steps: the
@@ -91,7 +91,9 @@
 #include <stdint.h>
 
 #include "../FilterPass.h"
-#include "FilterParts.h"
+#include "ChainStep.h"
+#include "FrameEnds.h"
+#include "SevenSourceSum.h"
 
 namespace ostrel::filter {
 
