@@ -439,9 +439,9 @@ private:
     // of pixel FirstGuessedStep - 1 that the early sums hold (two rows back
     // and the previous frame's), biased. Where the picture is far from 0 it
     // is much nearer the pixel than 0 is, so far fewer blocks need a third
-    // round. The early sums carry
-    // EarlySumBias and ValueBias for each of those four, so the mean plus
-    // ValueBias is (sum - EarlySumBias) / 4, rounded down: 0 to 255.
+    // round. The early sums carry EarlySumBias and ValueBias for each of
+    // those four, so the mean plus ValueBias is (sum - EarlySumBias) / 4,
+    // rounded down: 0 to 255.
     static void GuessFromEarlySums(const Steps& early, V (&guess)[Registers]) {
 #pragma GCC unroll MostRegisters
         for (int r = 0; r < Registers; ++r)
