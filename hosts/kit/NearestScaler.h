@@ -8,11 +8,19 @@
 #include <cstdint>
 #include <vector>
 
-namespace kalto::frei0r {
+namespace kalto::kit {
 
 class NearestScaler {
 public:
-    // Throws std::bad_alloc when there is no room for the tables.
+    // The largest picture side served: 8192 (a picture of 256 MB). Hosts
+    // refuse larger sizes before they allocate anything.
+    static constexpr unsigned MaxSide = 8192;
+    static bool Serves(unsigned width, unsigned height) {
+        return width >= 1 && height >= 1 && width <= MaxSide && height <= MaxSide;
+    }
+
+    // A size that Serves. Throws std::bad_alloc when there is no room for
+    // the tables.
     NearestScaler(unsigned width, unsigned height);
 
     // Writes width x height pixels, row 0 first, each 8-bit red, green,
@@ -26,4 +34,4 @@ private:
     std::vector<uint16_t> sourceRow_;     // for each output row
 };
 
-}  // namespace kalto::frei0r
+}  // namespace kalto::kit

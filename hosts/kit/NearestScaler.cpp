@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace kalto::frei0r {
+namespace kalto::kit {
 namespace {
 
 // The source index under the centre of output pixel `at` of `size`:
@@ -40,4 +40,4 @@ void NearestScaler::Draw(const uint8_t* frame, const RGBQUAD* colours, uint32_t*
     }
 }
 
-}  // namespace kalto::frei0r
+}  // namespace kalto::kit
