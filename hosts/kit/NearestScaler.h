@@ -5,6 +5,7 @@
 
 #include <ostrel/Scene.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,11 +24,20 @@ public:
     // the tables.
     NearestScaler(unsigned width, unsigned height);
 
-    // Writes width x height pixels, row 0 first, each 8-bit red, green,
-    // blue, alpha (255) in this order in memory.
+    // How an output pixel is laid out in memory: 8-bit red, green, blue,
+    // and for Rgba alpha (255), in this order.
+    enum Layout { Rgba, Rgb };
+
+    // Writes width x height pixels, row 0 first, rows `stride` bytes apart.
+    void Draw(const uint8_t* frame, const RGBQUAD* colours, uint8_t* out, size_t stride,
+              Layout layout) const;
+    // The same, Rgba with rows next to one another.
     void Draw(const uint8_t* frame, const RGBQUAD* colours, uint32_t* out) const;
 
 private:
+    template <size_t Bytes>
+    void DrawRow(const uint8_t* source, const uint8_t (*pixels)[4], uint8_t* row) const;
+
     unsigned width_;
     unsigned height_;
     std::vector<uint16_t> sourceColumn_;  // for each output column

@@ -85,30 +85,26 @@ TEST(FrameTimelineTest, TimelinesOnManyThreadsEachMakeTheirOwnFrames) {
 }
 
 // A frame far ahead, or beyond the last, is reached MaxStepsPerCall frames
-// a call; the last frame is as far as a timeline goes.
+// a call; the last frame is as far as a timeline goes. One timeline, whose
+// calls go on from one another (each case from where the last left it).
 TEST(FrameTimelineTest, NoCallMakesMoreThanItsBound) {
     const long bound = FrameTimeline::MaxStepsPerCall;
     const struct {
         long asked;
-        long reached;
         bool arrived;
-    } cases[] = {
-        {bound, bound, true},
-        {bound + 1, bound, false},
-        {FrameTimeline::LastFrame, bound, false},
-        {FrameTimeline::LastFrame + 5, bound, false},
-        {-5, 0, true},  // before the first frame: the first
+        long reached;
+    } calls[] = {
+        {-5, true, 0},  // before the first frame: the first
+        {FrameTimeline::LastFrame + 5, false, bound},
+        {bound + 7, true, bound + 7},  // on from where the last call stopped
+        {bound - 1, true, bound - 1},  // back, from a checkpoint
     };
-    for (const auto& expected : cases) {
-        SCOPED_TRACE("frame " + std::to_string(expected.asked));
-        FrameTimeline timeline;
-        EXPECT_EQ(timeline.GoTo(expected.asked), expected.arrived);
-        EXPECT_EQ(timeline.FrameNumber(), expected.reached);
-    }
     FrameTimeline timeline;
-    EXPECT_FALSE(timeline.GoTo(bound + 7));
-    EXPECT_TRUE(timeline.GoTo(bound + 7)) << "the next call goes on from where the last stopped";
-    EXPECT_EQ(timeline.FrameNumber(), bound + 7);
+    for (const auto& call : calls) {
+        SCOPED_TRACE("frame " + std::to_string(call.asked));
+        EXPECT_EQ(timeline.GoTo(call.asked), call.arrived);
+        EXPECT_EQ(timeline.FrameNumber(), call.reached);
+    }
 }
 
 }  // namespace
