@@ -1,7 +1,7 @@
-// The host kit's seeks (the frei0r plugin's and the element's), on a timeline that has played the first hour
-// of frames (252000 at 70 a second, which takes a few seconds to make):
-// going back to a random frame of it, to the frames farthest from a
-// checkpoint, and the memory its checkpoints take.
+// The host kit's seeks (the frei0r plugin's and the element's), on a timeline that has played the
+// first hour of frames (252000 at 70 a second, which takes a few seconds to make): going back to a
+// random frame of it, to the frames farthest from a checkpoint, and the memory its checkpoints
+// take.
 #include <benchmark/benchmark.h>
 
 #include <random>

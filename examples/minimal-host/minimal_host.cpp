@@ -45,7 +45,8 @@ int main(int argc, char** argv)
 {
     long frames = 70;
     if (argc > 1 && !ReadFrames(argv[1], frames)) {
-        std::fprintf(stderr, "minimal-host: FRAMES is a whole number from 1 to 999999999, not \"%s\"\n",
+        std::fprintf(stderr,
+                     "minimal-host: FRAMES is a whole number from 1 to 999999999, not \"%s\"\n",
                      argv[1]);
         return 2;
     }
@@ -63,7 +64,8 @@ int main(int argc, char** argv)
     static struct {
         BITMAPINFOHEADER header;
         RGBQUAD colours[256];
-    } bitmap = {{sizeof(BITMAPINFOHEADER), ostrel::FrameWidth, -ostrel::FrameHeight, 1, 8, 0, 0, 0, 0, 0, 0},
+    } bitmap = {{sizeof(BITMAPINFOHEADER), ostrel::FrameWidth, -ostrel::FrameHeight, 1, 8, 0, 0, 0,
+                 0, 0, 0},
                 {}};
     static uint8_t frame[ostrel::FrameSize];
     // The services travel with the view: the module asks this table, the

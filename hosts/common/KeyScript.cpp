@@ -12,8 +12,9 @@ namespace {
 constexpr size_t TokenShown = 40;
 constexpr size_t ContextShown = 30;
 
+// A missing token has length 0; it is still shown with a caret.
 bool Refuse(KeyScriptFault& fault, size_t at, size_t length, const std::string& reason) {
-    fault = {at, length == 0 ? 1 : length, reason};
+    fault = {at, length, reason};
     return false;
 }
 
@@ -83,7 +84,8 @@ std::string KeyScriptFault::Excerpt(const std::string& text) const {
     const size_t start = CharactersBack(text, from, ContextShown);
     const size_t end = CharactersOn(text, to, ContextShown);
     const std::string before = start > 0 ? "..." : "";
-    const std::string line = before + text.substr(start, end - start) + (end < text.size() ? "..." : "");
+    const std::string line =
+        before + text.substr(start, end - start) + (end < text.size() ? "..." : "");
     // A token that starts at the end (a missing one) still gets its caret.
     const size_t carets = std::max<size_t>(1, Columns(text, from, to));
     return "  " + line + "\n  " + std::string(before.size() + Columns(text, start, from), ' ') +
@@ -92,7 +94,7 @@ std::string KeyScriptFault::Excerpt(const std::string& text) const {
 
 bool KeyScript::Read(const std::string& text, long frames, KeyScript& script,
                      KeyScriptFault& fault) {
-    if (text.empty()) return Refuse(fault, 0, 1, "the script is empty");
+    if (text.empty()) return Refuse(fault, 0, 0, "the script is empty");
     struct Entry {
         KeySet keys;
         long first;
@@ -177,8 +179,9 @@ KeyScript KeyScript::Parse(const std::string& text, long frames) {
 }
 
 KeySet KeyScript::KeysAt(long number) const {
-    auto after = std::upper_bound(changes_.begin(), changes_.end(), number,
-                                  [](long frame, const auto& change) { return frame < change.first; });
+    auto after =
+        std::upper_bound(changes_.begin(), changes_.end(), number,
+                         [](long frame, const auto& change) { return frame < change.first; });
     return after == changes_.begin() ? 0 : std::prev(after)->second;
 }
 
@@ -188,7 +191,8 @@ long KeyScript::FirstDifference(const KeyScript& other) const {
     auto mine = changes_.begin(), theirs = other.changes_.begin();
     while (mine != changes_.end() || theirs != other.changes_.end()) {
         long frame;
-        if (theirs == other.changes_.end() || (mine != changes_.end() && mine->first < theirs->first))
+        if (theirs == other.changes_.end() ||
+            (mine != changes_.end() && mine->first < theirs->first))
             frame = (mine++)->first;
         else
             frame = (theirs++)->first;

@@ -18,7 +18,8 @@
 
 namespace kalto {
 
-// Why a script was refused: its bad token is text[at, at + length).
+// Why a script was refused: its bad token is text[at, at + length), empty
+// where a token is missing.
 struct KeyScriptFault {
     size_t at = 0;
     size_t length = 0;

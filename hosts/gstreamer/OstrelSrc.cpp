@@ -29,18 +29,31 @@ using kalto::kit::NearestScaler;
 constexpr int SceneRate = 70;
 constexpr int MaxRate = 1000;
 
-enum Property { PropertyKeys = 1, PropertyReseed, PropertyUp, PropertyDown, PropertyLeft,
-                PropertyRight, PropertyIsLive };
+enum Property {
+    PropertyKeys = 1,
+    PropertyReseed,
+    PropertyUp,
+    PropertyDown,
+    PropertyLeft,
+    PropertyRight,
+    PropertyIsLive
+};
 
 // The key each boolean property holds, by property.
 KeySet HeldBy(guint property) {
     switch (property) {
-        case PropertyReseed: return kalto::KeyEnter;
-        case PropertyUp: return kalto::KeyUp;
-        case PropertyDown: return kalto::KeyDown;
-        case PropertyLeft: return kalto::KeyLeft;
-        case PropertyRight: return kalto::KeyRight;
-        default: return 0;
+        case PropertyReseed:
+            return kalto::KeyEnter;
+        case PropertyUp:
+            return kalto::KeyUp;
+        case PropertyDown:
+            return kalto::KeyDown;
+        case PropertyLeft:
+            return kalto::KeyLeft;
+        case PropertyRight:
+            return kalto::KeyRight;
+        default:
+            return 0;
     }
 }
 
@@ -48,9 +61,9 @@ struct OstrelSrc {
     GstPushSrc parent;
 
     // Under the object lock.
-    std::string* keys;           // the script in force
-    KeyScript* pendingScript;    // accepted, not yet handed to the timeline
-    std::string* refusal;        // why the last script was refused, to report
+    std::string* keys;         // the script in force
+    KeyScript* pendingScript;  // accepted, not yet handed to the timeline
+    std::string* refusal;      // why the last script was refused, to report
     std::string* refusalDetail;
     KeySet held;
     gboolean heldChanged;
@@ -104,8 +117,8 @@ void SetKeys(OstrelSrc* src, const char* text) {
         GST_OBJECT_LOCK(src);
         delete src->refusal;
         delete src->refusalDetail;
-        src->refusal = new std::string("keys refused at " + fault.Token(script) + ": " +
-                                       fault.reason);
+        src->refusal =
+            new std::string("keys refused at " + fault.Token(script) + ": " + fault.reason);
         src->refusalDetail = new std::string("keys:\n" + fault.Excerpt(script));
         const bool running = GST_STATE(src) >= GST_STATE_READY && src->timeline != nullptr;
         GST_OBJECT_UNLOCK(src);
@@ -125,7 +138,8 @@ void SetProperty(GObject* object, guint property, const GValue* value, GParamSpe
         try {
             SetKeys(src, g_value_get_string(value));
         } catch (const std::bad_alloc&) {
-            GST_ELEMENT_ERROR(src, RESOURCE, NO_SPACE_LEFT, ("no memory for the key script"), (nullptr));
+            GST_ELEMENT_ERROR(src, RESOURCE, NO_SPACE_LEFT, ("no memory for the key script"),
+                              (nullptr));
         }
         return;
     }
@@ -185,13 +199,14 @@ gboolean SetCaps(GstBaseSrc* base, GstCaps* caps) {
                           (nullptr));
         return FALSE;
     }
-    const int rateNumerator = GST_VIDEO_INFO_FPS_N(&info), rateDenominator = GST_VIDEO_INFO_FPS_D(&info);
+    const int rateNumerator = GST_VIDEO_INFO_FPS_N(&info),
+              rateDenominator = GST_VIDEO_INFO_FPS_D(&info);
     if (rateNumerator <= 0 || rateDenominator <= 0 ||
         gst_util_fraction_compare(rateNumerator, rateDenominator, 1, 1) < 0 ||
         gst_util_fraction_compare(rateNumerator, rateDenominator, MaxRate, 1) > 0) {
         GST_ELEMENT_ERROR(src, CORE, NEGOTIATION,
-                          ("framerate %d/%d is refused: 1/1 to %d/1 frames a second",
-                           rateNumerator, rateDenominator, MaxRate),
+                          ("framerate %d/%d is refused: 1/1 to %d/1 frames a second", rateNumerator,
+                           rateDenominator, MaxRate),
                           (nullptr));
         return FALSE;
     }
@@ -199,8 +214,8 @@ gboolean SetCaps(GstBaseSrc* base, GstCaps* caps) {
     try {
         scaler = new NearestScaler(static_cast<unsigned>(width), static_cast<unsigned>(height));
     } catch (const std::bad_alloc&) {
-        GST_ELEMENT_ERROR(src, RESOURCE, NO_SPACE_LEFT, ("no memory for a %dx%d picture", width, height),
-                          (nullptr));
+        GST_ELEMENT_ERROR(src, RESOURCE, NO_SPACE_LEFT,
+                          ("no memory for a %dx%d picture", width, height), (nullptr));
         return FALSE;
     }
     // A new rate mid-stream goes on from the same time.
@@ -306,18 +321,19 @@ GstFlowReturn Fill(GstPushSrc* push, GstBuffer* buffer) {
                            : static_cast<long>(wanted);
     if (!src->timeline->GoTo(frame) && !src->saidFarAhead) {
         src->saidFarAhead = TRUE;
-        GST_ELEMENT_WARNING(src, STREAM, FAILED,
-                            ("frame %ld is more than %ld frames from any made: each buffer makes at "
-                             "most that many, so it is reached over several (frame %ld now)",
-                             frame, FrameTimeline::MaxStepsPerCall, src->timeline->FrameNumber()),
-                            (nullptr));
+        GST_ELEMENT_WARNING(
+            src, STREAM, FAILED,
+            ("frame %ld is more than %ld frames from any made: each buffer makes at "
+             "most that many, so it is reached over several (frame %ld now)",
+             frame, FrameTimeline::MaxStepsPerCall, src->timeline->FrameNumber()),
+            (nullptr));
     }
 
     GstVideoFrame video;
     if (!gst_video_frame_map(&video, &src->info, buffer, GST_MAP_WRITE)) return GST_FLOW_ERROR;
-    const NearestScaler::Layout layout =
-        GST_VIDEO_INFO_FORMAT(&src->info) == GST_VIDEO_FORMAT_RGBA ? NearestScaler::Rgba
-                                                                    : NearestScaler::Rgb;
+    const NearestScaler::Layout layout = GST_VIDEO_INFO_FORMAT(&src->info) == GST_VIDEO_FORMAT_RGBA
+                                             ? NearestScaler::Rgba
+                                             : NearestScaler::Rgb;
     src->scaler->Draw(src->timeline->Frame(), src->timeline->Colours(),
                       static_cast<uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&video, 0)),
                       static_cast<size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&video, 0)), layout);
@@ -370,11 +386,13 @@ void ostrel_src_class_init(OstrelSrcClass* klass) {
             "from frame 1), as kalto-render --keys: enter@40-45,up+right@100-220. Exact however "
             "the stream is sought. A bad script is refused with an error naming its bad token, "
             "and the one before stays",
-            "", static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
-                                         GST_PARAM_MUTABLE_PLAYING)));
+            "",
+            static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                                     GST_PARAM_MUTABLE_PLAYING)));
     InstallBoolean(objectClass, PropertyReseed, "reseed",
                    "Holds Enter: the picture starts again from a random pattern");
-    InstallBoolean(objectClass, PropertyUp, "up", "Holds the Up arrow: the picture moves up a row a frame");
+    InstallBoolean(objectClass, PropertyUp, "up",
+                   "Holds the Up arrow: the picture moves up a row a frame");
     InstallBoolean(objectClass, PropertyDown, "down",
                    "Holds the Down arrow: the picture moves down a row a frame");
     InstallBoolean(objectClass, PropertyLeft, "left",
@@ -396,9 +414,9 @@ void ostrel_src_class_init(OstrelSrcClass* klass) {
         "another size (1 to 8192 a side, nearest neighbour) or rate (1/1 to 1000/1); Enter "
         "re-seeds it, the arrow keys pan it",
         "Ostrel");
-    gst_element_class_add_pad_template(
-        elementClass, gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS,
-                                           gst_caps_from_string(CapsTemplate)));
+    gst_element_class_add_pad_template(elementClass,
+                                       gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS,
+                                                            gst_caps_from_string(CapsTemplate)));
 
     baseClass->fixate = Fixate;
     baseClass->set_caps = SetCaps;

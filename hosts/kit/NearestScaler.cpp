@@ -28,8 +28,8 @@ void NearestScaler::DrawRow(const uint8_t* source, const uint8_t (*pixels)[4], u
         std::memcpy(row + x * Bytes, pixels[source[sourceColumn_[x]]], Bytes);
 }
 
-void NearestScaler::Draw(const uint8_t* frame, const RGBQUAD* colours, uint8_t* out,
-                         size_t stride, Layout layout) const {
+void NearestScaler::Draw(const uint8_t* frame, const RGBQUAD* colours, uint8_t* out, size_t stride,
+                         Layout layout) const {
     const size_t pixelBytes = layout == Rgba ? 4 : 3;
     uint8_t pixels[256][4];
     for (int i = 0; i < 256; ++i) {

@@ -30,7 +30,8 @@ std::vector<std::string> WithElement(const TemporaryFolder& folder, std::vector<
     return command;
 }
 
-std::vector<std::string> Launch(const TemporaryFolder& folder, const std::vector<std::string>& pipeline) {
+std::vector<std::string> Launch(const TemporaryFolder& folder,
+                                const std::vector<std::string>& pipeline) {
     std::vector<std::string> command{"gst-launch-1.0", "-q"};
     command.insert(command.end(), pipeline.begin(), pipeline.end());
     return WithElement(folder, command);
@@ -53,10 +54,10 @@ TEST(ElementTest, WritesTheRenderersFramesByteForByte) {
 TEST(ElementTest, ScalesToTheSizeThePipelineAsks) {
     TemporaryFolder folder;
     const long frames = 40;
-    const Outcome run = RunToEnd(Launch(
-        folder, {"ostrelsrc", "num-buffers=" + std::to_string(frames), "keys=enter@30-32", "!",
-                 "video/x-raw,format=RGB,width=960,height=600", "!", "filesink",
-                 "location=" + (folder / "out.rgb")}));
+    const Outcome run = RunToEnd(
+        Launch(folder, {"ostrelsrc", "num-buffers=" + std::to_string(frames), "keys=enter@30-32",
+                        "!", "video/x-raw,format=RGB,width=960,height=600", "!", "filesink",
+                        "location=" + (folder / "out.rgb")}));
     ASSERT_EQ(run.status, 0) << run.errors;
     const RendererFrames expected(frames, "enter@30-32");
     const std::string written = ReadWholeFile(folder / "out.rgb");
@@ -75,8 +76,8 @@ TEST(ElementTest, ScalesToTheSizeThePipelineAsks) {
 
 TEST(ElementTest, WithoutCapsNegotiates320x200At70) {
     TemporaryFolder folder;
-    const Outcome run = RunToEnd(
-        WithElement(folder, {"gst-launch-1.0", "-v", "ostrelsrc", "num-buffers=1", "!", "fakesink"}));
+    const Outcome run = RunToEnd(WithElement(
+        folder, {"gst-launch-1.0", "-v", "ostrelsrc", "num-buffers=1", "!", "fakesink"}));
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.output.find("caps = video/x-raw, format=(string)RGB, width=(int)320, "
                               "height=(int)200, framerate=(fraction)70/1"),
@@ -88,8 +89,8 @@ TEST(ElementTest, WithoutCapsNegotiates320x200At70) {
 // times a little either side of a frame's own.
 TEST(ElementTest, SeeksToExactFramesInAnyOrder) {
     TemporaryFolder folder;
-    const std::vector<std::string> times{"4.2", "0.5", "3", "3", "0", "1.2857", "0.0071",
-                                         "0.0072", "4.27", "2.9", "3.6714", "3.6715"};
+    const std::vector<std::string> times{"4.2",    "0.5",    "3",    "3",   "0",      "1.2857",
+                                         "0.0071", "0.0072", "4.27", "2.9", "3.6714", "3.6715"};
     std::vector<std::string> seek{"/usr/bin/python3", OSTREL_GST_SEEK_SCRIPT, Script,
                                   folder / "out.rgb"};
     seek.insert(seek.end(), times.begin(), times.end());
@@ -115,13 +116,17 @@ TEST(ElementTest, RefusesWhatItCannotServeWithOneShortMessage) {
         std::vector<std::string> pipeline;
         std::string says;
     } cases[] = {
-        {"a bad key", {"ostrelsrc", "keys=enter@3,lft@5", "!", "fakesink"},
+        {"a bad key",
+         {"ostrelsrc", "keys=enter@3,lft@5", "!", "fakesink"},
          "keys refused at \"lft\": unknown key"},
-        {"a long bad script", {"ostrelsrc", "keys=" + longBadScript, "!", "fakesink"},
+        {"a long bad script",
+         {"ostrelsrc", "keys=" + longBadScript, "!", "fakesink"},
          "keys refused at \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\": unknown key"},
-        {"a rate of 0/1", {"ostrelsrc", "!", "video/x-raw,framerate=0/1", "!", "fakesink"},
+        {"a rate of 0/1",
+         {"ostrelsrc", "!", "video/x-raw,framerate=0/1", "!", "fakesink"},
          "framerate 0/1 is refused"},
-        {"16384 x 16384", {"ostrelsrc", "!", "video/x-raw,width=16384,height=16384", "!", "fakesink"},
+        {"16384 x 16384",
+         {"ostrelsrc", "!", "video/x-raw,width=16384,height=16384", "!", "fakesink"},
          "a 16384x16384 picture is refused: 1 to 8192 pixels a side"},
     };
     for (const auto& refused : cases) {

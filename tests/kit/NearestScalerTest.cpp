@@ -34,17 +34,12 @@ TEST(NearestScalerTest, ShowsTheFramePixelUnderEachOutputPixelsCentre) {
     const Picture picture;
     const struct {
         unsigned width, height;
-        unsigned x, y;      // an output pixel
+        unsigned x, y;         // an output pixel
         int sourceX, sourceY;  // the frame pixel it shows
     } cases[] = {
-        {320, 200, 17, 33, 17, 33},
-        {960, 600, 0, 0, 0, 0},
-        {960, 600, 2, 2, 0, 0},
-        {960, 600, 3, 5, 1, 1},
-        {960, 600, 959, 599, 319, 199},
-        {160, 100, 1, 1, 3, 3},
-        {1, 1, 0, 0, 160, 100},
-        {321, 201, 320, 200, 319, 199},
+        {320, 200, 17, 33, 17, 33}, {960, 600, 0, 0, 0, 0},         {960, 600, 2, 2, 0, 0},
+        {960, 600, 3, 5, 1, 1},     {960, 600, 959, 599, 319, 199}, {160, 100, 1, 1, 3, 3},
+        {1, 1, 0, 0, 160, 100},     {321, 201, 320, 200, 319, 199},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
@@ -63,8 +58,8 @@ TEST(NearestScalerTest, ServesOneToMaxSidePixelsASide) {
     const struct {
         unsigned width, height;
         bool served;
-    } cases[] = {{1, 1, true},        {max, max, true},          {0, 200, false},
-                 {320, 0, false},     {max + 1, 1, false},       {1, max + 1, false},
+    } cases[] = {{1, 1, true},          {max, max, true},       {0, 200, false},
+                 {320, 0, false},       {max + 1, 1, false},    {1, max + 1, false},
                  {16384, 16384, false}, {4294967295u, 1, false}};
     for (const auto& c : cases)
         EXPECT_EQ(NearestScaler::Serves(c.width, c.height), c.served) << c.width << "x" << c.height;

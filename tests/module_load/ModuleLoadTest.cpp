@@ -91,10 +91,13 @@ struct Host {
     int repaints = 0;
 };
 
-std::set<int> EnterOn40(long number) { return number == 40 ? std::set<int>{KALTO_VK_RETURN} : std::set<int>{}; }
+std::set<int> EnterOn40(long number) {
+    return number == 40 ? std::set<int>{KALTO_VK_RETURN} : std::set<int>{};
+}
 std::set<int> NoKeys(long) { return {}; }
 std::set<int> UpRightFrom10To50(long number) {
-    return number >= 10 && number <= 50 ? std::set<int>{KALTO_VK_UP, KALTO_VK_RIGHT} : std::set<int>{};
+    return number >= 10 && number <= 50 ? std::set<int>{KALTO_VK_UP, KALTO_VK_RIGHT}
+                                        : std::set<int>{};
 }
 
 // The hash of frame `frames - 1` of one host alone with a freshly loaded
@@ -194,7 +197,8 @@ TEST(ModuleLoadTest, EachSceneAsksOnlyItsOwnHost) {
     asked.Start(module.getClass());
     idle.Start(module.getClass());
     for (int i = 0; i < 3; ++i) asked.Advance();
-    EXPECT_EQ(asked.keyQuestions, 3 * 5) << "a frame with no key held: Enter, Up, Down, Right, Left";
+    EXPECT_EQ(asked.keyQuestions, 3 * 5)
+        << "a frame with no key held: Enter, Up, Down, Right, Left";
     EXPECT_EQ(idle.keyQuestions, 0);
     delete asked.scene;
     delete idle.scene;
