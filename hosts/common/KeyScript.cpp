@@ -53,8 +53,10 @@ size_t CharactersBack(const std::string& text, size_t at, size_t count) {
     return at;
 }
 
-// `at` moved on by up to `count` characters, never into a character.
+// `at` moved on by up to `count` characters, never into a character (stray
+// continuation bytes count as part of the character before them).
 size_t CharactersOn(const std::string& text, size_t at, size_t count) {
+    while (at < text.size() && ContinuationByte(text[at])) ++at;
     while (at < text.size() && count > 0) {
         ++at;
         while (at < text.size() && ContinuationByte(text[at])) ++at;
@@ -63,9 +65,18 @@ size_t CharactersOn(const std::string& text, size_t at, size_t count) {
     return at;
 }
 
+// text[from, to) as one line: control characters (a pasted line break, a
+// tab) become spaces, each still one column under which a caret can go.
+std::string OneLine(const std::string& text, size_t from, size_t to) {
+    std::string line = text.substr(from, to - from);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return line;
+}
+
 std::string Quoted(const std::string& text, size_t from, size_t to) {
     const size_t cut = CharactersOn(text, from, TokenShown);
-    return "\"" + text.substr(from, std::min(cut, to) - from) + (cut < to ? "...\"" : "\"");
+    return "\"" + OneLine(text, from, std::min(cut, to)) + (cut < to ? "...\"" : "\"");
 }
 
 }  // namespace
@@ -84,8 +95,7 @@ std::string KeyScriptFault::Excerpt(const std::string& text) const {
     const size_t start = CharactersBack(text, from, ContextShown);
     const size_t end = CharactersOn(text, to, ContextShown);
     const std::string before = start > 0 ? "..." : "";
-    const std::string line =
-        before + text.substr(start, end - start) + (end < text.size() ? "..." : "");
+    const std::string line = before + OneLine(text, start, end) + (end < text.size() ? "..." : "");
     // A token that starts at the end (a missing one) still gets its caret.
     const size_t carets = std::max<size_t>(1, Columns(text, from, to));
     return "  " + line + "\n  " + std::string(before.size() + Columns(text, start, from), ' ') +

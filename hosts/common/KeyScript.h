@@ -25,7 +25,8 @@ struct KeyScriptFault {
     size_t length = 0;
     std::string reason;
 
-    // The bad token in double quotes, cut to its first 40 characters.
+    // The bad token in double quotes, cut to its first 40 characters. Both
+    // quote on one line: control characters show as spaces.
     std::string Token(const std::string& text) const;
     // Two lines, each indented by two spaces: a window of the script around
     // the bad token (at most 100 characters; "..." marks a cut), and carets
