@@ -32,18 +32,18 @@ write_basic_package_version_file(${sdk_dir}/OstrelConfigVersion.cmake
 install(FILES ${sdk_dir}/OstrelConfig.cmake ${sdk_dir}/OstrelConfigVersion.cmake
         DESTINATION ${OSTREL_INSTALL_CMAKEDIR})
 
-# pkg-config ostrel: a system prefix is written as it is; any other one
-# from the .pc file's own folder, so that the tree can move.
-if(CMAKE_INSTALL_PREFIX MATCHES "^/usr(/local)?/?$")
-  set(OSTREL_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
-else()
-  set(pc_dir "${CMAKE_INSTALL_PREFIX}/${OSTREL_INSTALL_PKGCONFIGDIR}")
-  file(RELATIVE_PATH OSTREL_PC_PREFIX "${pc_dir}" "${CMAKE_INSTALL_PREFIX}")
-  set(OSTREL_PC_PREFIX "\${pcfiledir}/${OSTREL_PC_PREFIX}")
-endif()
-string(REGEX REPLACE "/$" "" OSTREL_PC_PREFIX "${OSTREL_PC_PREFIX}")
+# pkg-config ostrel: relative to the .pc file's own folder, so that the tree
+# can move; a system prefix, known only at install time, is written as it
+# is (cmake/sdk/InstallPkgConfig.cmake).
+set(pc_dir "${CMAKE_INSTALL_PREFIX}/${OSTREL_INSTALL_PKGCONFIGDIR}")
+file(RELATIVE_PATH pc_up "${pc_dir}" "${CMAKE_INSTALL_PREFIX}")
+string(REGEX REPLACE "/$" "" pc_up "${pc_up}")
+set(OSTREL_PC_PREFIX "\${pcfiledir}/${pc_up}")
 file(RELATIVE_PATH OSTREL_PC_INCLUDEDIR "${CMAKE_INSTALL_PREFIX}" "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
 file(RELATIVE_PATH OSTREL_PC_MODULE "${CMAKE_INSTALL_PREFIX}"
      "${CMAKE_INSTALL_FULL_LIBDIR}/ostrel/${OSTREL_MODULE_NAME}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/sdk/ostrel.pc.in ${sdk_dir}/ostrel.pc @ONLY)
-install(FILES ${sdk_dir}/ostrel.pc DESTINATION ${OSTREL_INSTALL_PKGCONFIGDIR})
+install(CODE "set(OSTREL_PC_FILE \"${sdk_dir}/ostrel.pc\")
+set(OSTREL_PC_UP \"${pc_up}\")
+set(OSTREL_PC_DIR \"${OSTREL_INSTALL_PKGCONFIGDIR}\")")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/sdk/InstallPkgConfig.cmake)
