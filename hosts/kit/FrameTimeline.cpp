@@ -12,9 +12,10 @@ int FrameTimeline::KeyDown(void* context, int virtualKey) {
     return key != 0 && (static_cast<const FrameTimeline*>(context)->making_ & key) != 0 ? 1 : 0;
 }
 
-FrameTimeline::FrameTimeline()
+FrameTimeline::FrameTimeline(long stepsPerCall)
     : services_{KALTO_HOST_SERVICES_VERSION, this, KeyDown, nullptr, nullptr},
-      generatorState_(SceneTurn::FreshState()) {
+      generatorState_(SceneTurn::FreshState()),
+      stepsPerCall_(std::max(1L, stepsPerCall)) {
     view_.window = &services_;
     view_.bitmapInfo = bitmap_.Info();
 
@@ -60,7 +61,7 @@ bool FrameTimeline::GoTo(long number) {
         turn.SetGeneratorState(start->generatorState);
         number_ = start->number;
     }
-    const long until = std::min(number, number_ + MaxStepsPerCall);
+    const long until = std::min(number, number_ + stepsPerCall_);
     while (number_ < until) {
         ++number_;
         making_ = script_.KeysAt(number_) | held_;

@@ -5,9 +5,9 @@
 // are stepped to; earlier ones are stepped to from the latest checkpoint at
 // or before them.
 //
-// Bounds: GoTo makes at most MaxStepsPerCall frames (about two seconds of
-// work); a frame farther than that from where it can start is reached over
-// several calls, and GoTo says how far it got. Frame numbers run from 0 to
+// Bounds: GoTo makes at most MaxStepsPerCall frames (about half a second
+// of work); a frame farther than that from where it can start is reached
+// over several calls, and GoTo says how far it got. Frame numbers run from 0 to
 // LastFrame. Memory: the frame, and the checkpoints' bounded list.
 //
 // Threads: any number of timelines, on any threads; each one is used by
@@ -35,8 +35,9 @@ public:
 
     // Makes the scene and frame 0 with a generator as a freshly loaded
     // module has it. Throws std::bad_alloc when there is no memory; check
-    // Started() for a scene that could not be made.
-    FrameTimeline();
+    // Started() for a scene that could not be made. `stepsPerCall` is
+    // GoTo's bound (1 or more).
+    explicit FrameTimeline(long stepsPerCall = MaxStepsPerCall);
     ~FrameTimeline();
     FrameTimeline(const FrameTimeline&) = delete;
     FrameTimeline& operator=(const FrameTimeline&) = delete;
@@ -52,8 +53,8 @@ public:
     void SetHeld(KeySet keys);
 
     // Makes frame `number` (0 to LastFrame; clamped into it) the current
-    // one, or, when that takes more than MaxStepsPerCall frames, the frame
-    // MaxStepsPerCall closer to it. Returns whether `number` was reached.
+    // one, or, when that takes more than the bound's frames, the frame that
+    // many closer to it. Returns whether `number` was reached.
     bool GoTo(long number);
 
     // The current frame, -1 when the script has changed it and it is to be
@@ -74,6 +75,7 @@ private:
     KaltoHostServices services_;
     ostrel::HostView view_ = {};
     uint32_t generatorState_;
+    long stepsPerCall_;
     long number_ = -1;
     KeyScript script_;
     KeySet held_ = 0;

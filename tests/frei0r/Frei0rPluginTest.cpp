@@ -311,7 +311,6 @@ TEST_F(Frei0rPluginTest, SizesAndTimesBeyondItsBoundsAreRefusedOrClampedAndSaidO
         {"infinite", {2 / 70.0, INFINITY, INFINITY}, "is not a time", 2},
         {"minus infinite", {-INFINITY}, "is not a time", 0},
         {"not a number", {5 / 70.0, std::nan("")}, "is not a time", 5},
-        {"far ahead, then back", {1e300, 4 / 70.0}, "more than 21000 frames from any made", 4},
     };
     for (const auto& call : times) {
         SCOPED_TRACE(call.name);

@@ -84,11 +84,12 @@ TEST(FrameTimelineTest, TimelinesOnManyThreadsEachMakeTheirOwnFrames) {
     for (const auto& frame : made) EXPECT_EQ(frame, expected[300]);
 }
 
-// A frame far ahead, or beyond the last, is reached MaxStepsPerCall frames
-// a call; the last frame is as far as a timeline goes. One timeline, whose
-// calls go on from one another (each case from where the last left it).
+// A frame far ahead, or beyond the last, is reached a bound's worth of
+// frames a call (here a small bound, for the sanitizers' sake; the
+// default is MaxStepsPerCall); the last frame is as far as a timeline goes.
+// One timeline, whose calls go on from one another.
 TEST(FrameTimelineTest, NoCallMakesMoreThanItsBound) {
-    const long bound = FrameTimeline::MaxStepsPerCall;
+    const long bound = 300;
     const struct {
         long asked;
         bool arrived;
@@ -98,13 +99,16 @@ TEST(FrameTimelineTest, NoCallMakesMoreThanItsBound) {
         {FrameTimeline::LastFrame + 5, false, bound},
         {bound + 7, true, bound + 7},  // on from where the last call stopped
         {bound - 1, true, bound - 1},  // back, from a checkpoint
+        {3 * bound, false, 2 * bound - 1},
     };
-    FrameTimeline timeline;
+    FrameTimeline timeline(bound);
     for (const auto& call : calls) {
         SCOPED_TRACE("frame " + std::to_string(call.asked));
         EXPECT_EQ(timeline.GoTo(call.asked), call.arrived);
         EXPECT_EQ(timeline.FrameNumber(), call.reached);
     }
+    EXPECT_EQ(FrameOf(timeline), InOrder(KeyScript(), 2 * bound).back())
+        << "a frame reached part way is the frame of its number";
 }
 
 }  // namespace
