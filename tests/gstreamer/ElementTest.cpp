@@ -85,6 +85,24 @@ TEST(ElementTest, WithoutCapsNegotiates320x200At70) {
         << run.output;
 }
 
+// gst-inspect-1.0 documents every property the element adds, and a live
+// one is said to be live by the pipeline that runs it.
+TEST(ElementTest, DocumentsItsPropertiesAndCanBeLive) {
+    TemporaryFolder folder;
+    const Outcome inspect = RunToEnd(WithElement(folder, {"gst-inspect-1.0", "ostrelsrc"}));
+    ASSERT_EQ(inspect.status, 0) << inspect.errors;
+    for (const char* property :
+         {"keys                : Keys held on which frames", "reseed              : Holds Enter",
+          "up                  : Holds the Up", "down                : Holds the Down",
+          "left                : Holds the Left", "right               : Holds the Right",
+          "is-live             : Makes frames in real time"})
+        EXPECT_NE(inspect.output.find(property), std::string::npos) << property;
+    const Outcome shown = RunToEnd(WithElement(
+        folder, {"gst-launch-1.0", "ostrelsrc", "is-live=true", "num-buffers=7", "!", "fakesink"}));
+    ASSERT_EQ(shown.status, 0) << shown.errors;
+    EXPECT_NE(shown.output.find("Pipeline is live"), std::string::npos) << shown.output;
+}
+
 // A seek to t shows frame lround(t * 70): forward, backward, repeated, and
 // times a little either side of a frame's own.
 TEST(ElementTest, SeeksToExactFramesInAnyOrder) {
