@@ -68,12 +68,15 @@ struct OstrelSrc {
     KeySet held;
     gboolean heldChanged;
     gboolean isLive;
+    gboolean started;  // between start and stop
 
     // The streaming thread's.
     FrameTimeline* timeline;
     NearestScaler* scaler;
     GstVideoInfo info;
     guint64 next;  // the number of the next buffer
+    // A seek made before the rate was known, to turn into `next` then.
+    GstClockTime seekTime;
     gboolean saidFarAhead;
 };
 
@@ -120,12 +123,16 @@ void SetKeys(OstrelSrc* src, const char* text) {
         src->refusal =
             new std::string("keys refused at " + fault.Token(script) + ": " + fault.reason);
         src->refusalDetail = new std::string("keys:\n" + fault.Excerpt(script));
-        const bool running = GST_STATE(src) >= GST_STATE_READY && src->timeline != nullptr;
+        const bool running = src->started;
         GST_OBJECT_UNLOCK(src);
         if (running) PostRefusal(src);
         return;
     }
     GST_OBJECT_LOCK(src);
+    // A good script after a refused one, before start, is the one to use.
+    delete src->refusal;
+    delete src->refusalDetail;
+    src->refusal = src->refusalDetail = nullptr;
     *src->keys = script;
     delete src->pendingScript;
     src->pendingScript = new KeyScript(std::move(read));
@@ -226,6 +233,11 @@ gboolean SetCaps(GstBaseSrc* base, GstCaps* caps) {
     delete src->scaler;
     src->scaler = scaler;
     src->info = info;
+    if (GST_CLOCK_TIME_IS_VALID(src->seekTime)) {
+        src->next = gst_util_uint64_scale_round(src->seekTime, static_cast<guint64>(rateNumerator),
+                                                static_cast<guint64>(rateDenominator) * GST_SECOND);
+        src->seekTime = GST_CLOCK_TIME_NONE;
+    }
     gst_base_src_set_blocksize(base, static_cast<guint>(GST_VIDEO_INFO_SIZE(&info)));
     return TRUE;
 }
@@ -253,8 +265,10 @@ gboolean Start(GstBaseSrc* base) {
     // What was set before start is handed over with the first frame.
     if (src->pendingScript == nullptr) src->pendingScript = new (std::nothrow) KeyScript();
     src->heldChanged = TRUE;
+    src->started = TRUE;
     GST_OBJECT_UNLOCK(src);
     src->next = 0;
+    src->seekTime = GST_CLOCK_TIME_NONE;
     src->saidFarAhead = FALSE;
     gst_video_info_init(&src->info);
     return TRUE;
@@ -262,6 +276,9 @@ gboolean Start(GstBaseSrc* base) {
 
 gboolean Stop(GstBaseSrc* base) {
     OstrelSrc* src = Self(base);
+    GST_OBJECT_LOCK(src);
+    src->started = FALSE;
+    GST_OBJECT_UNLOCK(src);
     delete src->timeline;
     delete src->scaler;
     src->timeline = nullptr;
@@ -278,12 +295,14 @@ gboolean DoSeek(GstBaseSrc* base, GstSegment* segment) {
     if (segment->rate < 0) return FALSE;
     segment->time = segment->start;
     const int numerator = GST_VIDEO_INFO_FPS_N(&src->info);
-    if (numerator > 0)
+    if (numerator > 0) {
         src->next = gst_util_uint64_scale_round(
             segment->start, static_cast<guint64>(numerator),
             static_cast<guint64>(GST_VIDEO_INFO_FPS_D(&src->info)) * GST_SECOND);
-    else
+    } else {
         src->next = 0;
+        src->seekTime = segment->start;
+    }
     return TRUE;
 }
 
@@ -433,6 +452,7 @@ void ostrel_src_init(OstrelSrc* src) {
     gst_base_src_set_format(GST_BASE_SRC(src), GST_FORMAT_TIME);
     gst_base_src_set_live(GST_BASE_SRC(src), FALSE);
     gst_video_info_init(&src->info);
+    src->seekTime = GST_CLOCK_TIME_NONE;
 }
 
 }  // namespace
