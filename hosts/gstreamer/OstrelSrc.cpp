@@ -12,6 +12,7 @@
 #include <gst/base/gstpushsrc.h>
 #include <gst/video/video.h>
 
+#include <memory>
 #include <new>
 #include <string>
 
@@ -99,44 +100,45 @@ const char* const CapsTemplate =
 
 void PostRefusal(OstrelSrc* src) {
     GST_OBJECT_LOCK(src);
-    std::string message, detail;
-    if (src->refusal) message.swap(*src->refusal), detail.swap(*src->refusalDetail);
-    delete src->refusal;
-    delete src->refusalDetail;
+    std::unique_ptr<std::string> message(src->refusal), detail(src->refusalDetail);
     src->refusal = src->refusalDetail = nullptr;
     GST_OBJECT_UNLOCK(src);
-    if (!message.empty())
-        GST_ELEMENT_ERROR(src, RESOURCE, SETTINGS, ("%s", message.c_str()), ("%s", detail.c_str()));
+    if (message)
+        GST_ELEMENT_ERROR(src, RESOURCE, SETTINGS, ("%s", message->c_str()),
+                          ("%s", detail->c_str()));
 }
 
 // A bad script is refused and the one before stays. Before the element
 // runs the refusal waits for start, where it fails the pipeline; while it
-// runs it is posted at once.
+// runs it is posted at once. Everything is allocated before the lock is
+// taken, so that no memory shortage leaves it held.
 void SetKeys(OstrelSrc* src, const char* text) {
-    const std::string script = text ? text : "";
-    KeyScript read;
+    auto script = std::make_unique<std::string>(text ? text : "");
+    auto read = std::make_unique<KeyScript>();
     kalto::KeyScriptFault fault;
-    if (!script.empty() && !KeyScript::Read(script, KeyScript::Endless, read, fault)) {
-        GST_OBJECT_LOCK(src);
-        delete src->refusal;
-        delete src->refusalDetail;
-        src->refusal =
-            new std::string("keys refused at " + fault.Token(script) + ": " + fault.reason);
-        src->refusalDetail = new std::string("keys:\n" + fault.Excerpt(script));
-        const bool running = src->started;
-        GST_OBJECT_UNLOCK(src);
-        if (running) PostRefusal(src);
-        return;
+    std::unique_ptr<std::string> refusal, detail;
+    if (!script->empty() && !KeyScript::Read(*script, KeyScript::Endless, *read, fault)) {
+        refusal = std::make_unique<std::string>("keys refused at " + fault.Token(*script) + ": " +
+                                                fault.reason);
+        detail = std::make_unique<std::string>("keys:\n" + fault.Excerpt(*script));
     }
     GST_OBJECT_LOCK(src);
-    // A good script after a refused one, before start, is the one to use.
-    delete src->refusal;
-    delete src->refusalDetail;
-    src->refusal = src->refusalDetail = nullptr;
-    *src->keys = script;
-    delete src->pendingScript;
-    src->pendingScript = new KeyScript(std::move(read));
+    // The one to report, or none: a good script after a refused one, before
+    // start, is the one to use.
+    std::unique_ptr<std::string> oldRefusal(src->refusal), oldDetail(src->refusalDetail);
+    src->refusal = refusal.release();
+    src->refusalDetail = detail.release();
+    const bool refused = src->refusal != nullptr;
+    if (!refused) {
+        std::string* before = src->keys;
+        src->keys = script.release();
+        script.reset(before);
+        delete src->pendingScript;
+        src->pendingScript = read.release();
+    }
+    const bool running = src->started;
     GST_OBJECT_UNLOCK(src);
+    if (refused && running) PostRefusal(src);
 }
 
 void SetProperty(GObject* object, guint property, const GValue* value, GParamSpec* spec) {
