@@ -49,7 +49,8 @@ long FrameAtTime(double time, bool milliseconds) {
 
 bool Serves(unsigned width, unsigned height) { return kit::NearestScaler::Serves(width, height); }
 
-PluginInstance::PluginInstance(unsigned width, unsigned height) : scaler_(width, height) {}
+PluginInstance::PluginInstance(unsigned width, unsigned height, long stepsPerCall)
+    : stepsPerCall_(stepsPerCall), timeline_(stepsPerCall), scaler_(width, height) {}
 
 void PluginInstance::SayOnce(bool& said, const std::string& message) {
     if (said) return;
@@ -113,7 +114,7 @@ void PluginInstance::Update(double time, uint32_t* out) {
         if (!timeline_.GoTo(wanted))
             SayOnce(saidFarAhead_,
                     "frame " + std::to_string(wanted) + " is more than " +
-                        std::to_string(kit::FrameTimeline::MaxStepsPerCall) +
+                        std::to_string(stepsPerCall_) +
                         " frames from any made; each call makes at most that many, so it is "
                         "reached over several (showing frame " +
                         std::to_string(timeline_.FrameNumber()) + " now)");

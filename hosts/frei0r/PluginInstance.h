@@ -40,8 +40,11 @@ bool Serves(unsigned width, unsigned height);
 
 class PluginInstance {
 public:
-    // Throws std::bad_alloc when there is no memory; check Started().
-    PluginInstance(unsigned width, unsigned height);
+    // A size that Serves. Throws std::bad_alloc when there is no memory;
+    // check Started(). `stepsPerCall` bounds each Update's work (see
+    // kit::FrameTimeline).
+    PluginInstance(unsigned width, unsigned height,
+                   long stepsPerCall = kit::FrameTimeline::MaxStepsPerCall);
 
     bool Started() const { return timeline_.Started(); }
 
@@ -51,7 +54,7 @@ public:
 
     // Draws the frame shown at `time` into `out`, width x height pixels. A
     // time that is no number or infinite shows the frame shown before; one
-    // whose frame is more than FrameTimeline::MaxStepsPerCall frames away
+    // whose frame is more than the bound's frames away
     // from any made shows the frame that many closer, and the next calls
     // go on from there. Each is said once on standard error.
     void Update(double time, uint32_t* out);
@@ -60,6 +63,7 @@ private:
     void SetKeys(const char* text);
     void SayOnce(bool& said, const std::string& message);
 
+    long stepsPerCall_;
     kit::FrameTimeline timeline_;
     kit::NearestScaler scaler_;
     bool saidNotATime_ = false;
