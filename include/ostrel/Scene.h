@@ -19,8 +19,9 @@
 //
 // What a scene asks of its platform (the key state, the repaint request,
 // the display's palette) is in HostServices.h for hosts off Windows, which
-// hand it with their HostView; on Windows the module asks the system. Nothing is reported: no operation
-// returns a value, and none fails except GetClass.
+// hand it with their HostView; on Windows the module asks the system.
+// Nothing is reported: no operation returns a value, and none fails except
+// GetClass.
 #pragma once
 
 #include <stdint.h>
