@@ -9,6 +9,7 @@
 #include <ostrel/Scene.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -167,8 +168,10 @@ TEST(ModuleLoadTest, TwoHostsWithDifferentKeysInOneProcess) {
     const std::string panAlone = SoloHash(UpRightFrom10To50, frames);
     ASSERT_NE(enterAlone, SoloHash(NoKeys, frames)) << "the keys reach the module";
 
-    const auto copies = std::filesystem::path(testing::TempDir()) / "module_load_two_hosts";
-    std::filesystem::create_directories(copies);
+    // A folder of this run's own: other runs may load copies of their own.
+    std::string folder = (std::filesystem::temp_directory_path() / "module-load-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::filesystem::path copies(folder);
     const std::string firstPath = (copies / "first.so").string();
     const std::string secondPath = (copies / "second.so").string();
     for (const std::string& path : {firstPath, secondPath})
@@ -187,6 +190,7 @@ TEST(ModuleLoadTest, TwoHostsWithDifferentKeysInOneProcess) {
     EXPECT_EQ(pan.Hash(), panAlone);
     delete enter.scene;
     delete pan.scene;
+    std::filesystem::remove_all(copies);
 }
 
 // Two hosts sharing one module: each scene asks only the host whose view
