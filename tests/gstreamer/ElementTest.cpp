@@ -74,6 +74,33 @@ TEST(ElementTest, ScalesToTheSizeThePipelineAsks) {
     }
 }
 
+// At another rate buffer n shows the frame of its time: lround(n / R * 70).
+TEST(ElementTest, OtherRatesShowTheFrameOfEachBuffersTime) {
+    const RendererFrames expected(Frames, Script);
+    const struct {
+        const char* rate;
+        double perSecond;
+    } rates[] = {{"35/1", 35}, {"140/1", 140}, {"30000/1001", 30000 / 1001.0}, {"1/1", 1}};
+    for (const auto& rate : rates) {
+        SCOPED_TRACE(rate.rate);
+        TemporaryFolder folder;
+        const long buffers = 5;
+        const Outcome run = RunToEnd(
+            Launch(folder, {"ostrelsrc", "num-buffers=" + std::to_string(buffers), "keys=" + Script,
+                            "!", std::string("video/x-raw,format=RGB,framerate=") + rate.rate, "!",
+                            "filesink", "location=" + (folder / "out.rgb")}));
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::string written = ReadWholeFile(folder / "out.rgb");
+        ASSERT_EQ(written.size(), buffers * RendererFrames::FrameBytes);
+        for (long n = 0; n < buffers; ++n) {
+            const long frame = std::lround(static_cast<double>(n) / rate.perSecond * 70);
+            EXPECT_TRUE(written.compare(n * RendererFrames::FrameBytes, RendererFrames::FrameBytes,
+                                        expected.Frame(frame)) == 0)
+                << "buffer " << n << ", frame " << frame;
+        }
+    }
+}
+
 TEST(ElementTest, WithoutCapsNegotiates320x200At70) {
     TemporaryFolder folder;
     const Outcome run = RunToEnd(WithElement(
