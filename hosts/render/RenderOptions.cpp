@@ -84,6 +84,8 @@ const char RenderUsage[] =
     "  --module PATH  the scene module (Ostrel.Kalto.so next to this program, or\n"
     "                 the installed one in ../lib/ostrel/)\n"
     "  --force        replace outputs that exist\n"
+    "  --threads N    threads that encode frames, the same bytes for any N\n"
+    "                 (the cores available)\n"
     "  --help         this text\n"
     "  --version      the program's version\n"
     "A FILE of - is standard output. Outputs can be combined; each appears only\n"
@@ -119,6 +121,8 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
             options.raw = line.Value();
         } else if (option == "--module") {
             options.module = line.Value();
+        } else if (option == "--threads") {
+            options.threads = static_cast<int>(line.Number(1, 1024));
         } else if (option == "--force") {
             options.force = true;
         } else if (option == "--help") {

@@ -7,6 +7,7 @@
 #include "FrameSink.h"
 #include "Pictures.h"
 #include "Process.h"
+#include "WorkerPool.h"
 
 namespace kalto {
 namespace {
@@ -31,7 +32,8 @@ TEST(GifSinkTest, CarriesLocalColoursOnlyWhereTheyDifferFromFrameZeros) {
     std::string error;
     auto file = OutputFile::Open(folder / "colours.gif", false, error);
     ASSERT_NE(file, nullptr) << error;
-    auto gif = MakeGif(std::move(file), GifTimeline(4, 25), error);
+    WorkerPool pool(1);
+    auto gif = MakeGif(std::move(file), GifTimeline(4, 25), pool, error);
     ASSERT_NE(gif, nullptr) << error;
     for (long number = 0; number < 4; ++number)
         ASSERT_TRUE(gif->Write(number, frames[number].pixels.data(), frames[number].colours, error))
