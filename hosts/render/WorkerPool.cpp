@@ -2,10 +2,17 @@
 
 #include <sched.h>
 
+#include <system_error>
+
 namespace kalto {
 
 WorkerPool::WorkerPool(int threads) {
-    for (int i = 0; i < threads && threads > 1; ++i) threads_.emplace_back([this] { Work(); });
+    // Fewer threads than asked for, where the system has no more to give,
+    // change only the speed.
+    try {
+        for (int i = 0; i < threads && threads > 1; ++i) threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 WorkerPool::~WorkerPool() {
