@@ -138,10 +138,15 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::WriteOut(const uint8_t* data, size_t size) {
     while (size > 0) {
+        // An ending signal interrupts a write that blocks (a full pipe):
+        // the write fails, or returns what it wrote before the signal.
+        if (EndingSignal() != 0) {
+            failure_ = EINTR;
+            return false;
+        }
         const ssize_t written = write(descriptor_, data, size);
         if (written < 0) {
-            // An ending signal interrupts a write that blocks (a full pipe).
-            if (errno == EINTR && EndingSignal() == 0) continue;
+            if (errno == EINTR) continue;
             failure_ = errno;
             // A reader that has gone ends the run as it ends a filter.
             if (errno == EPIPE) NoteEndingSignal(SIGPIPE);

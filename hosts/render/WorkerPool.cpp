@@ -1,18 +1,27 @@
 #include "WorkerPool.h"
 
+#include <pthread.h>
 #include <sched.h>
 
+#include <csignal>
 #include <system_error>
 
 namespace kalto {
 
 WorkerPool::WorkerPool(int threads) {
+    // The threads start with every signal blocked, so that an ending
+    // signal goes to the main thread and interrupts what it waits for (a
+    // write to a full pipe).
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
     // Fewer threads than asked for, where the system has no more to give,
     // change only the speed.
     try {
         for (int i = 0; i < threads && threads > 1; ++i) threads_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 WorkerPool::~WorkerPool() {

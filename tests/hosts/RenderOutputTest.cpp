@@ -1,6 +1,8 @@
 // kalto-render never loses a file: every way a run can fail or be stopped
 // leaves each file that was there byte for byte as it was, and nothing
 // beside it; a run that succeeds replaces its outputs whole.
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +70,28 @@ protected:
 
     TemporaryFolder folder;
 };
+
+// The hidden temporaries beside the test folder's files, by name.
+std::vector<std::string> Temporaries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".partial-") != std::string::npos) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Waits until `ready` holds, for up to 30 seconds.
+template <typename Ready>
+bool WaitUntil(Ready ready) {
+    for (int tries = 0; tries < 3000; ++tries) {
+        if (ready()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 
 TEST_F(RenderOutputTest, AFailedRunLeavesEveryFileAsItWas) {
     const long cut = 30000;  // bytes: less than one frame of any output
@@ -238,6 +262,29 @@ TEST_F(RenderOutputTest, AStoppedRunCleansUpAndDiesOfTheSignal) {
         EXPECT_TRUE(FolderContents(folder.Path()) == before)
             << "signal " << c.signal << ": the folder's files changed";
     }
+
+    // Stopped while it waits on a full pipe that its reader holds open and
+    // does not read, on every thread count.
+    const std::string pipe = folder / "../pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const char* threads : {"1", "8"}) {
+        const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        ChildProcess render(Command({"--frames", "1000000", "--threads", threads, "--raw", pipe,
+                                     "--gif", "@new.gif"}),
+                            "", folder / "../err");
+        int waiting = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            return ioctl(reader, FIONREAD, &waiting) == 0 && waiting >= 65536;
+        })) << "the pipe never filled";
+        ASSERT_TRUE(render.Signal(SIGTERM));
+        const int status = render.WaitForStatus(30);
+        EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+            << threads << " threads: status " << status << ", " << ReadWholeFile(folder / "../err");
+        close(reader);
+        EXPECT_TRUE(FolderContents(folder.Path()) == before) << threads << " threads";
+    }
+    std::filesystem::remove(pipe);
     std::filesystem::remove(folder / "../out");
     std::filesystem::remove(folder / "../err");
 }
@@ -279,28 +326,6 @@ TEST_F(RenderOutputTest, ReplacesAPngSequenceAsAWhole) {
     EXPECT_EQ(contents.size(), 4u);
     Picture picture;
     EXPECT_TRUE(ReadPng(folder / "png/frame-000003.png", picture));
-}
-
-// The hidden temporaries beside the test folder's files, by name.
-std::vector<std::string> Temporaries(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".partial-") != std::string::npos) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Waits until `ready` holds, for up to 30 seconds.
-template <typename Ready>
-bool WaitUntil(Ready ready) {
-    for (int tries = 0; tries < 3000; ++tries) {
-        if (ready()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
 }
 
 // With --force an output is replaced whatever appears in its place while
