@@ -348,17 +348,16 @@ TEST_F(RenderOutputTest, ForceReplacesWhatAppearsDuringTheRun) {
         {"a WebP", "--webp", "late.webp", [&] { Write("late.webp", "my picture"); }},
     };
     for (const auto& c : cases) {
-        // Long enough to be still running when the output appears.
-        auto run = [&](const std::string& target, bool force) {
-            std::vector<std::string> options = {"--frames", "150",    "--threads",
-                                                "1",        c.option, target};
+        auto run = [&](const std::string& target, std::vector<std::string> options) {
+            options.insert(options.end(), {"--frames", "150", c.option, target});
             if (c.option == "--webp") options.insert(options.end(), {"--webp-effort", "0"});
-            if (force) options.push_back("--force");
             return Command(options);
         };
-        const Outcome plain = RunToEnd(run(reference, false));
+        const Outcome plain = RunToEnd(run(reference, {}));
         ASSERT_EQ(plain.status, 0) << plain.errors;
-        ChildProcess render(run("@" + c.target, true), "", folder / "../err");
+        // On one thread, to be still running when the output appears.
+        ChildProcess render(run("@" + c.target, {"--threads", "1", "--force"}), "",
+                            folder / "../err");
         ASSERT_TRUE(WaitUntil([&] { return !Temporaries(folder.Path()).empty(); })) << c.what;
         c.appear();
         EXPECT_EQ(render.Wait(60), 0) << c.what << ": " << ReadWholeFile(folder / "../err");
