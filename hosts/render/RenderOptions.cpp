@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "FrameSink.h"
 #include "OutputFile.h"
+#include "WorkerPool.h"
 
 namespace kalto {
 namespace {
@@ -125,7 +126,7 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
         } else if (option == "--module") {
             options.module = line.Value();
         } else if (option == "--threads") {
-            options.threads = static_cast<int>(line.Number(1, 1024));
+            options.threads = static_cast<int>(line.Number(1, MostThreads));
         } else if (option == "--force") {
             options.force = true;
         } else if (option == "--help") {

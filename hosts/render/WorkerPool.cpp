@@ -65,7 +65,7 @@ int AvailableCores() {
     CPU_ZERO(&cores);
     if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 1;
     const int count = CPU_COUNT(&cores);
-    return count > 0 ? count : 1;
+    return count < 1 ? 1 : count > MostThreads ? MostThreads : count;
 }
 
 }  // namespace kalto

@@ -35,7 +35,11 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// The cores this process may run on.
+// The most threads a pool is given: each holds two frames of each output
+// in flight, and its encoder's memory.
+constexpr int MostThreads = 256;
+
+// The cores this process may run on, up to MostThreads.
 int AvailableCores();
 
 // Jobs of one output, taken back in the order they were added. At most
