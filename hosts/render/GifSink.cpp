@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <deque>
+#include <new>
 #include <vector>
 
 #include "FrameSink.h"
@@ -109,9 +110,15 @@ public:
             delays_.push_back(timeline_.DelayOf(lastShown_, number));
         }
         lastShown_ = number;
-        images_.Add([pixels = std::vector<uint8_t>(frame, frame + FrameSize),
-                     map = ToColourMap(colours),
-                     global = global_] { return Compress(pixels, map, global); });
+        images_.Add([number, pixels = std::vector<uint8_t>(frame, frame + FrameSize),
+                     map = ToColourMap(colours), global = global_] {
+            try {
+                return Compress(pixels, map, global);
+            } catch (const std::bad_alloc&) {
+                return CompressedImage{
+                    {}, "out of memory while compressing frame " + std::to_string(number)};
+            }
+        });
         while (images_.Size() >= images_.Window() && !delays_.empty())
             if (!PutOldest(error)) return false;
         return true;
