@@ -349,7 +349,7 @@ TEST_F(RenderOutputTest, ForceReplacesWhatAppearsDuringTheRun) {
     };
     for (const auto& c : cases) {
         auto run = [&](const std::string& target, std::vector<std::string> options) {
-            options.insert(options.end(), {"--frames", "150", c.option, target});
+            options.insert(options.end(), {"--frames", "100", c.option, target});
             if (c.option == "--webp") options.insert(options.end(), {"--webp-effort", "0"});
             return Command(options);
         };

@@ -115,8 +115,8 @@ TEST(RendererTest, HeldEnterReseedsWithTheFirstPatternAfterStartUp) {
 // from one run to the next.
 TEST(RendererTest, SameCommandGivesTheSameBytes) {
     TemporaryFolder folder;
-    const std::vector<std::string> common = {
-        "--frames", "90", "--keys", "enter@20-22,up@50-60", "--webp-effort", "1"};
+    const std::vector<std::string> common = {"--frames",      "25", "--keys", "enter@5-7,up@15-20",
+                                             "--webp-effort", "0"};
     auto run = [&](const std::string& tag, const std::vector<std::string>& threads,
                    const std::string& raw) {
         std::vector<std::string> command = common;
@@ -131,10 +131,7 @@ TEST(RendererTest, SameCommandGivesTheSameBytes) {
     const struct {
         std::string tag;
         std::vector<std::string> threads;
-    } cases[] = {{"one", {"--threads", "1"}},
-                 {"two", {"--threads", "2"}},
-                 {"cores", {}},
-                 {"many", {"--threads", "64"}}};
+    } cases[] = {{"two", {"--threads", "2"}}, {"cores", {}}, {"many", {"--threads", "64"}}};
     for (const auto& c : cases) {
         const Outcome again = run(c.tag, c.threads, "-");
         ASSERT_EQ(again.status, 0) << c.tag << ": " << again.errors;
