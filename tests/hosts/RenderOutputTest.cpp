@@ -43,6 +43,7 @@ protected:
         std::filesystem::create_directories(folder / "odd/frame-000001.png");
         Write("odd/frame-000000.png", "my frame");
         std::filesystem::create_directories(folder / "only/frame-000000.png");
+        std::filesystem::create_symlink("loop", folder / "loop");
     }
 
     void Write(const std::string& name, const std::string& bytes) {
@@ -147,6 +148,11 @@ TEST_F(RenderOutputTest, AFailedRunLeavesEveryFileAsItWas) {
          0,
          1,
          "@only/frame-000000.png: is a folder, which a frame file cannot replace"},
+        {"a link that leads to itself",
+         {"--webp", "@loop", "--force"},
+         0,
+         1,
+         "@loop: Too many levels of symbolic links"},
         {"a file for a folder",
          {"--png", "@old.gif", "--force"},
          0,
