@@ -45,8 +45,8 @@ bool Encode(const uint8_t* frame, const RGBQUAD* colours, PngEncoding& encoding)
     }
     if (info == nullptr) png_error(png, "out of memory");
     png_set_write_fn(png, &encoding, OnPngWrite, OnPngFlush);
-    // The frames are noise to a matcher: Huffman coding alone is about
-    // three times as fast as zlib's default for 0.3% more bytes.
+    // The frames are noise to a string matcher: Huffman coding alone is
+    // much faster than zlib's default, for a few more bytes.
     png_set_compression_strategy(png, Z_HUFFMAN_ONLY);
     png_set_IHDR(png, info, ostrel::FrameWidth, ostrel::FrameHeight, 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
