@@ -1,9 +1,9 @@
 #include "SaverWindow.h"
 
-#include <ostrel/HostServices.h>
 #include <ostrel/Scene.h>
 
 #include "PictureLayout.h"
+#include "ProgramKeys.h"
 #include "SaverMessages.h"
 #include "SaverResources.h"
 #include "Win32.h"
@@ -285,7 +285,7 @@ int RunSaver(const SaverSettings& settings, void* previewParent) {
 }  // namespace kalto::saver
 
 // The scene asks here which keys are down: those the settings hold for the
-// frame being made, never the keyboard's (ProgramKeys.cpp).
-extern "C" int KaltoHostKeyDown(int virtualKey) {
-    return (kalto::saver::state.held & kalto::saver::HeldKeyFor(virtualKey)) != 0 ? 1 : 0;
+// frame being made, never the keyboard's.
+bool ostrel::platform::ProgramHoldsKey(void*, int virtualKey) {
+    return (kalto::saver::state.held & kalto::saver::HeldKeyFor(virtualKey)) != 0;
 }

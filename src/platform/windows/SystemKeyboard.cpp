@@ -10,7 +10,7 @@ namespace ostrel::platform {
 
 // Only the high bit counts: the low bit says the key was pressed since the
 // last query, which is not the same as held.
-bool IsKeyDown(VirtualKey key) {
+bool IsKeyDown(void*, VirtualKey key) {
     return (static_cast<uint16_t>(GetAsyncKeyState(key)) & win32::KeyDownBit) != 0;
 }
 

@@ -29,7 +29,7 @@ void RequestRepaint(void* window) { SendMessageA(window, win32::MessagePaint, 0,
 
 // A display without a palette delivers nothing; the caller's table is left
 // as it was.
-void ReadSystemPalette(PaletteEntry (&table)[SystemPaletteSize]) {
+void ReadSystemPalette(void*, PaletteEntry (&table)[SystemPaletteSize]) {
     const win32::DeviceContext dc = GetWindowDC(GetDesktopWindow());
     GetSystemPaletteEntries(dc, 0, SystemPaletteSize, table);
     ReleaseDC(GetDesktopWindow(), dc);
