@@ -15,27 +15,48 @@ export const LastScriptFrame = 999999999;
 const KeyNameList = Object.keys(KeyBits).join(', ');
 
 // A refusal shows this many characters of the script either side of the
-// bad token, and at most this many of the token.
-const Around = 24;
-const MostShown = 32;
+// bad token, and at most this many of the token; "..." marks a cut.
+const Around = 30;
+const MostShown = 40;
 
-// The text[from, to) of a message, cut to `most` characters with a mark.
-function clip(text, most) {
-  const chars = Array.from(text.length > 4 * most ? text.slice(0, 4 * most) : text);
-  return chars.length > most ? `${chars.slice(0, most).join('')}…` : chars.join('');
+const isTrail = (text, i) => (text.charCodeAt(i) & 0xfc00) === 0xdc00;
+
+// `at` moved on (or back, for a negative count) by up to `count`
+// characters, never into one.
+function charactersFrom(text, at, count) {
+  let i = at;
+  for (let left = Math.abs(count); left > 0; --left) {
+    if (count > 0) {
+      if (i >= text.length) break;
+      i += 1;
+      if (isTrail(text, i)) i += 1;
+    } else {
+      if (i <= 0) break;
+      i -= 1;
+      if (isTrail(text, i) && i > 0) i -= 1;
+    }
+  }
+  return i;
+}
+
+const characters = (text) => Array.from(text).length;
+
+// text[from, to) in double quotes, cut to its first MostShown characters.
+function quoted(text, from, to) {
+  const cut = charactersFrom(text, from, MostShown);
+  return `"${text.slice(from, Math.min(cut, to))}${cut < to ? '..."' : '"'}`;
 }
 
 // Where text[at, at + length) is, as two lines: a short window of the
 // script and carets under the token, counted in characters as shown.
 export function pointAt(text, at, length) {
-  const shownLength = Math.min(Math.max(length, 1), MostShown);
-  const from = Math.max(0, at - Around);
-  const to = Math.min(text.length, at + shownLength + Around);
-  const before = (from > 0 ? '…' : '') + text.slice(from, at);
-  const token = text.slice(at, at + shownLength);
-  const after = text.slice(at + shownLength, to) + (to < text.length ? '…' : '');
-  const carets = Math.max(Array.from(token).length, 1);
-  return `  ${before}${token}${after}\n  ${' '.repeat(Array.from(before).length)}${'^'.repeat(carets)}`;
+  const to = Math.min(text.length, at + length, charactersFrom(text, at, MostShown));
+  const start = charactersFrom(text, at, -Around);
+  const end = charactersFrom(text, to, Around);
+  const before = start > 0 ? '...' : '';
+  const line = before + text.slice(start, end) + (end < text.length ? '...' : '');
+  const carets = Math.max(1, characters(text.slice(at, to)));
+  return `  ${line}\n  ${' '.repeat(before.length + characters(text.slice(start, at)))}${'^'.repeat(carets)}`;
 }
 
 export class KeyScriptError extends Error {
@@ -143,7 +164,7 @@ export function parseKeyScript(text, frames) {
       const plus = find(text, Plus, name, at);
       const word = text.slice(name, plus);
       const key = Object.hasOwn(KeyBits, word) ? KeyBits[word] : 0;
-      if (key === 0) refuse(name, plus - name, `unknown key "${clip(word, MostShown)}" (keys: ${KeyNameList})`);
+      if (key === 0) refuse(name, plus - name, `unknown key ${quoted(text, name, plus)} (keys: ${KeyNameList})`);
       keys |= key;
       name = plus + 1;
     }

@@ -70,7 +70,7 @@ function readSettings(element) {
   let frame = null;
   if (frameText !== null) {
     if (!/^[0-9]{1,7}$/.test(frameText) || Number(frameText) > LastFrame) {
-      const shown = frameText.length > 24 ? `${frameText.slice(0, 24)}…` : frameText;
+      const shown = frameText.length > 40 ? `${frameText.slice(0, 40)}...` : frameText;
       throw new Error(`frame=${shown}: expected a frame number from 0 to ${LastFrame}, e.g. frame=700`);
     }
     frame = Number(frameText);
@@ -253,27 +253,25 @@ export class OstrelKaltoElement extends HTMLElement {
       this.#resolveReady();
       return;
     }
-    let restart = false;
-    if (this.#scene === null || this.#sceneSimd !== settings.simd) {
+    // A run starts again in a new instance of the module: the scene's
+    // random generator starts afresh only with a new instance.
+    const scene = this.#scene;
+    if (scene === null || this.#sceneSimd !== settings.simd || settings.keys !== this.#keysText
+      || (settings.frame !== null && settings.frame < scene.frame)) {
       this.#setState('loading');
-      let scene;
+      let loaded;
       try {
-        scene = await loadScene(settings.simd);
+        loaded = await loadScene(settings.simd);
       } catch (error) {
         if (generation === this.#generation) this.#fail(`The scene could not be loaded: ${error.message}`);
         return;
       }
       if (generation !== this.#generation) return;
-      this.#scene = scene;
+      this.#scene = loaded;
       this.#sceneSimd = settings.simd;
-    }
-    if (settings.keys !== this.#keysText) {
       this.#keysText = settings.keys;
       this.#timeline = settings.timeline;
-      restart = true;
     }
-    if (settings.frame !== null && settings.frame < this.#scene.frame) restart = true;
-    if (restart && this.#scene.frame !== 0) this.#scene.restart();
     this.#error = '';
     this.#target = settings.frame;
     this.#show('canvas');

@@ -17,7 +17,7 @@ const MostQuoted = 40;
 
 function quote(text) {
   const chars = Array.from(text.length > 4 * MostQuoted ? text.slice(0, 4 * MostQuoted) : text);
-  return chars.length > MostQuoted ? `${chars.slice(0, MostQuoted).join('')}…` : chars.join('');
+  return chars.length > MostQuoted ? `${chars.slice(0, MostQuoted).join('')}...` : chars.join('');
 }
 
 function decode(text, part) {

@@ -72,6 +72,7 @@ class Page {
     this.playButton.hidden = !['running', 'paused', 'still'].includes(scene.state)
       || (this.options.bare && scene.state !== 'paused');
     document.getElementById('help-button').hidden = this.options.bare;
+    document.getElementById('controls').hidden = this.playButton.hidden && this.options.bare;
     this.status.hidden = !this.statusShown
       || !['running', 'paused', 'still', 'computing'].includes(scene.state);
     this.updateStatus();

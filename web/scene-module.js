@@ -37,19 +37,15 @@ function buildFor(wantSimd) {
   return simdAccepted ? 'simd' : 'plain';
 }
 
-// One scene in its own instance of the module, and the number of the frame
-// it holds.
+// One scene in its own instance of the module, from frame 0, and the
+// number of the frame it holds. A new run needs a new instance: the
+// scene's random generator is the module's and starts only once.
 export class SceneInstance {
   constructor(exports, build) {
     this.exports = exports;
     this.build = build;
     this.shown = null;
-    this.restart();
-  }
-
-  // Back to frame 0, the start-up picture.
-  restart() {
-    if (!this.exports.OstrelStart()) throw new Error('the module could not make its scene');
+    if (!exports.OstrelStart()) throw new Error('the module could not make its scene');
     this.frame = 0;
   }
 

@@ -24,7 +24,7 @@ kalto::KeySet heldKeys = 0;
 }  // namespace
 
 // The web platform's key query.
-extern "C" int KaltoHostKeyDown(int virtualKey) {
+bool ostrel::platform::PageKeyDown(int virtualKey) {
     return (heldKeys & kalto::KeyForVirtualKey(virtualKey)) != 0;
 }
 

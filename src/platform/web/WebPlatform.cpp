@@ -1,8 +1,8 @@
 // The web platform: the WebAssembly module a web page loads.
 //
 // What it is: the page holds the keyboard and tells the module which keys
-// are down before each step; the key query asks the page host's
-// KaltoHostKeyDown, linked into the same module. A repaint
+// are down before each step; the key query asks the page host
+// (PageKeyDown, linked into the same module). A repaint
 // request is only counted: the page draws every frame anyway. Memory comes
 // from a fixed arena in the module's own data.
 //
@@ -10,7 +10,7 @@
 // System preset is black). The arena holds 4 KB, room for far more scenes
 // than a page makes; beyond that GetClass returns null.
 //
-// Depends on: KaltoHostKeyDown from the page host. The module is built
+// Depends on: PageKeyDown from the page host. The module is built
 // freestanding and imports nothing from the page.
 #include "WebPlatform.h"
 
@@ -29,7 +29,7 @@ FixedArena arena(arenaStorage, sizeof arenaStorage);
 
 uint32_t RepaintRequests() { return repaints; }
 
-bool IsKeyDown(VirtualKey key) { return KaltoHostKeyDown(key) != 0; }
+bool IsKeyDown(VirtualKey key) { return PageKeyDown(key); }
 
 void RequestRepaint(void*) { ++repaints; }
 
