@@ -14,7 +14,8 @@
 //            reduced motion, the help; a long key script to a far frame
 //   package  the packed .tgz installed into an empty project, the element
 //            loaded unbundled (an import map, a CDN-style path) and bundled
-//            (esbuild, Rollup, webpack): exact frames, attributes, the API
+//            (esbuild, Rollup, webpack): exact frames, attributes, the API;
+//            its TypeScript declarations checked by the compiler
 // One browser serves every case of a group; the page is served from
 // WEB_DIR by a small server on 127.0.0.1.
 import assert from 'node:assert/strict';
@@ -644,6 +645,37 @@ if (group === 'package') {
       await page.close();
     });
   }
+
+  test('the TypeScript declarations type the element, its API and its events', async () => {
+    const { writeFile } = await import('node:fs/promises');
+    const file = path.join(project, 'use.ts');
+    await writeFile(file, `import { OstrelKaltoElement, LastFrame, CannotRun } from 'ostrel-kalto';
+const element: OstrelKaltoElement = document.createElement('ostrel-kalto');
+const found: OstrelKaltoElement | null = document.querySelector('ostrel-kalto');
+element.setAttribute('keys', 'up+right@30');
+element.keyboardTarget = window;
+element.paused = !element.paused;
+element.addEventListener('frame', (event) => { const shown: number = event.detail.frame; void shown; });
+const next: number = element.step();
+const pixels: Uint8ClampedArray = element.frameRGBA();
+const state: 'loading' | 'computing' | 'still' | 'running' | 'paused' | 'error' | 'unsupported' = element.state;
+const build: 'simd' | 'plain' | null = element.build;
+const ready: Promise<void> = element.ready;
+const facts: [number, number, string, string] = [element.currentFrame, LastFrame, CannotRun, element.error];
+element.pause();
+element.play();
+// @ts-expect-error the element has no such method: the declarations are not "any"
+element.rewind();
+void [found, next, pixels, state, build, ready, facts];
+`);
+    const ts = createRequire(path.join(path.resolve(nodeModules), 'x'))('typescript');
+    const program = ts.createProgram([file], { noEmit: true, strict: true, target: ts.ScriptTarget.ES2022,
+      module: ts.ModuleKind.ESNext, moduleResolution: ts.ModuleResolutionKind.Bundler,
+      lib: ['lib.es2022.d.ts', 'lib.dom.d.ts'], types: [] });
+    const problems = ts.getPreEmitDiagnostics(program)
+      .map((d) => ts.flattenDiagnosticMessageText(d.messageText, '\n'));
+    assert.deepEqual(problems, []);
+  });
 
   test('attribute changes take effect; the API\'s frame equals the canvas', async () => {
     const page = await browser.newPage();
