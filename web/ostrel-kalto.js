@@ -33,6 +33,8 @@ const DragPixels = 16;
 
 export const CannotRun = 'This browser cannot run the moving picture (it needs JavaScript and '
   + 'WebAssembly); here is a recording of it.';
+const CannotRunNoPoster = 'This browser cannot run the moving picture (it needs JavaScript and '
+  + 'WebAssembly).';
 const Label = 'Kalto, an animated picture: green noise flowing into a moving texture';
 
 const KeyForEvent = {
@@ -144,7 +146,7 @@ export class OstrelKaltoElement extends HTMLElement {
     this.#canvas.setAttribute('aria-label', Label);
     this.#context = this.#canvas.getContext('2d');
     this.#fallback = root.querySelector('.fallback');
-    this.#fallback.querySelector('p').textContent = CannotRun;
+    this.#showPoster();
     this.#message = root.querySelector('.message');
     this.#ready = new Promise((resolve) => { this.#resolveReady = resolve; });
     for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel']) {
@@ -170,7 +172,7 @@ export class OstrelKaltoElement extends HTMLElement {
   }
 
   attributeChangedCallback(name) {
-    if (name === 'poster') this.#fallback.querySelector('img').src = this.getAttribute('poster') ?? '';
+    if (name === 'poster') this.#showPoster();
     else if (name === 'paused' && this.#scene !== null && this.#error === '') this.#setPaused(this.hasAttribute('paused'));
     else this.#queueUpdate();
   }
@@ -226,6 +228,16 @@ export class OstrelKaltoElement extends HTMLElement {
   // row by row (320 × 200).
   frameRGBA() {
     return this.#scene === null ? new Uint8ClampedArray(Width * Height * 4) : this.#scene.picture().slice();
+  }
+
+  // The fallback: the poster, if any, and the sentence that fits it.
+  #showPoster() {
+    const poster = this.getAttribute('poster');
+    const image = this.#fallback.querySelector('img');
+    image.hidden = poster === null;
+    image.alt = 'A recording of the scene: green noise flowing into a moving texture';
+    if (poster !== null) image.src = poster;
+    this.#fallback.querySelector('p').textContent = poster === null ? CannotRunNoPoster : CannotRun;
   }
 
   #queueUpdate() {

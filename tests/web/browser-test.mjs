@@ -557,8 +557,10 @@ if (group === 'package') {
   const version = path.basename(packageFile).match(/^ostrel-kalto-(.*)\.tgz$/)[1];
   const keys = 'enter@3-5,up+right@10-60,left@70,down@75-90';
   // The same three elements on every page: frame 0, frame 300, and a
-  // key script with '+' typed as it is.
-  const body = '<ostrel-kalto id="first" frame="0"></ostrel-kalto>'
+  // key script with '+' typed as it is; the page's own styles, hostile to
+  // what the element holds, stay out of its shadow root.
+  const body = '<style>canvas, div, p { display: none !important; }</style>'
+    + '<ostrel-kalto id="first" frame="0"></ostrel-kalto>'
     + '<ostrel-kalto id="far" frame="300"></ostrel-kalto>'
     + `<ostrel-kalto id="keyed" frame="120" keys="${keys}"></ostrel-kalto>`;
   const ways = {
@@ -583,7 +585,7 @@ if (group === 'package') {
     await writeFile(path.join(project, 'package.json'), '{ "name": "try-ostrel-kalto", "private": true }\n');
     // npm as a user runs it; the package has no dependencies, so nothing
     // is fetched.
-    execFileSync('npm', ['install', '--offline', '--no-audit', '--no-fund', '--loglevel=error',
+    execFileSync(process.env.NPM ?? 'npm', ['install', '--offline', '--no-audit', '--no-fund', '--loglevel=error',
       path.resolve(packageFile)], { cwd: project, stdio: 'inherit' });
     await writeFile(path.join(project, 'main.js'), "import 'ostrel-kalto';\n");
     const load = createRequire(path.join(path.resolve(nodeModules), 'x'));
@@ -641,6 +643,8 @@ if (group === 'package') {
       await allStill(page);
       for (const [id, expected] of [['first', reference[0]], ['far', reference[300]], ['keyed', reference.keyed]]) {
         assertSamePicture(await canvasPixels(page, `#${id}`), expected, `${way}, #${id}`);
+        assert.ok(await page.$eval(`#${id}`, (e) => e.shadowRoot.querySelector('canvas').checkVisibility()),
+          `${way}, #${id}: the page's styles reached the canvas`);
       }
       await page.close();
     });
