@@ -173,8 +173,9 @@ export class OstrelKaltoElement extends HTMLElement {
 
   attributeChangedCallback(name) {
     if (name === 'poster') this.#showPoster();
-    else if (name === 'paused' && this.#scene !== null && this.#error === '') this.#setPaused(this.hasAttribute('paused'));
-    else this.#queueUpdate();
+    else if (name === 'paused' && (this.#state === 'running' || this.#state === 'paused')) {
+      this.#setPaused(this.hasAttribute('paused'));
+    } else this.#queueUpdate();
   }
 
   // The number of the frame shown.
