@@ -732,6 +732,10 @@ void [found, next, pixels, state, build, ready, facts];
     assert.equal(await page.$eval('#first', (e) => e.currentFrame), pausedAt, 'steps while paused');
     await set('first', 'paused', null);
     await page.waitForFunction((at) => document.getElementById('first').currentFrame > at + 5, {}, pausedAt);
+    // Focused, the element takes its keys itself: P pauses it.
+    await page.focus('#first');
+    await page.keyboard.press('p');
+    assert.deepEqual(await page.$eval('#first', (e) => [e.state, e.paused]), ['paused', true]);
     await set('keyed', 'keys', 'up+jump@4');
     await page.waitForFunction(() => document.getElementById('keyed').state === 'error');
     assert.match(await page.$eval('#keyed', (e) => e.error), /^keys: unknown key "jump"/);
