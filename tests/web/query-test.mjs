@@ -120,6 +120,28 @@ function keysByEntries(script, frame) {
   return keys;
 }
 
+// Read in one pass: a search that looked past its entry would read this
+// script once per entry.
+test('a long script is read, and its keys found, in bounded work', () => {
+  const names = ['enter', 'up', 'left', 'down+right'];
+  const script = Array.from({ length: 119659 }, (_, i) => `${names[i % 4]}@${2 * i + 1}`).join(',');
+  const timeline = parseKeyScript(script, LastScriptFrame + 1);
+  const expected = [0, KeyBits.enter, 0, KeyBits.up, 0, KeyBits.left, 0, KeyBits.down | KeyBits.right];
+  for (let frame = 0; frame < 2 * 119659; ++frame) {
+    if (timeline.keysAt(frame) !== expected[frame % 8]) assert.fail(`frame ${frame}`);
+  }
+});
+
+// A well-formed script of a few overlapping entries on frames 1 to 12.
+function wellFormed(random) {
+  const names = Object.keys(KeyBits);
+  return Array.from({ length: 1 + random.below(5) }, () => {
+    const keys = Array.from({ length: 1 + random.below(2) }, () => random.pick(names)).join('+');
+    const first = 1 + random.below(12);
+    return random.below(2) ? `${keys}@${first}` : `${keys}@${first}-${first + random.below(12 - first + 1)}`;
+  }).join(',');
+}
+
 test('fuzz: any address is read or refused by name, never thrown otherwise', () => {
   const random = generator(20261225);
   const pieces = ['enter', 'up', 'down', 'left', 'right', '@', '+', ',', '-', ' ', '%2B', '%20',
@@ -130,6 +152,7 @@ test('fuzz: any address is read or refused by name, never thrown otherwise', () 
   for (let round = 0; round < 4000; ++round) {
     const parts = Array.from({ length: 1 + random.below(4) }, () => {
       const name = random.pick(names);
+      if (random.below(4) === 0) return `keys=${wellFormed(random)}`;
       return random.below(8) === 0 ? `${name}${piecesOf(4)}` : `${name}=${piecesOf(12)}`;
     });
     const query = `?${parts.join('&')}`;
@@ -155,7 +178,7 @@ test('fuzz: any address is read or refused by name, never thrown otherwise', () 
       continue;
     }
     for (let i = 0; i < 8; ++i) {
-      const frame = random.below(12);
+      const frame = random.below(14);
       assert.equal(timeline.keysAt(frame), keysByEntries(options.keys, frame), `${query}, frame ${frame}`);
     }
   }
