@@ -71,8 +71,10 @@ class Page {
     this.playButton.setAttribute('aria-label', stopped ? 'Play' : 'Pause');
     this.playButton.hidden = !['running', 'paused', 'still'].includes(scene.state)
       || (this.options.bare && scene.state !== 'paused');
-    document.getElementById('help-button').hidden = this.options.bare;
-    document.getElementById('controls').hidden = this.playButton.hidden && this.options.bare;
+    document.getElementById('help-button').hidden = this.options.bare
+      || ['error', 'unsupported'].includes(scene.state);
+    document.getElementById('controls').hidden = this.playButton.hidden
+      && document.getElementById('help-button').hidden;
     this.status.hidden = !this.statusShown
       || !['running', 'paused', 'still', 'computing'].includes(scene.state);
     this.updateStatus();
