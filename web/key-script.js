@@ -60,11 +60,11 @@ export function pointAt(text, at, length) {
 }
 
 export class KeyScriptError extends Error {
-  // The bad token is text[at, at + length).
+  // The bad token is text[at, at + length): empty where it is missing.
   constructor(text, at, length, reason) {
     super(`${reason}\n${pointAt(text, at, length)}`);
     this.at = at;
-    this.length = Math.max(length, 1);
+    this.length = length;
     this.reason = reason;
   }
 }

@@ -17,29 +17,48 @@ const { readQuery, QueryError } = await load('page-query.js');
 const keysNamed = (names) => (names === 'none' ? 0
   : names.split('+').reduce((keys, name) => keys | KeyBits[name], 0));
 
+const characters = (text) => Array.from(text).length;
+
+// The keys a reading holds, in the table's form: FIRST-LAST=KEYS runs.
+function runsOf(timeline) {
+  const names = Object.keys(KeyBits);
+  const runs = [];
+  timeline.starts.forEach((first, i) => {
+    if (timeline.keys[i] === 0) return;
+    const last = i + 1 < timeline.starts.length ? timeline.starts[i + 1] - 1 : LastScriptFrame;
+    runs.push(`${first}-${last}=${names.filter((name) => timeline.keys[i] & KeyBits[name]).join('+')}`);
+  });
+  return runs.length === 0 ? 'none' : runs.join(' ');
+}
+
 test('every case of the shared key-script table', async () => {
   const lines = (await readFile(tablePath, 'utf8')).split('\n');
   let cases = 0;
   for (const line of lines) {
     if (line === '' || line.startsWith('#')) continue;
-    const [script, framesText, result] = line.split('\t');
+    const [script, framesText, result, column, token, reason] = line.split('\t');
     const frames = framesText === 'endless' ? LastScriptFrame + 1 : Number(framesText);
-    const [kind, ...rest] = result.split(' ');
     cases += 1;
-    if (kind === 'keys') {
+    if (result !== 'refused') {
       const timeline = parseKeyScript(script, frames);
-      for (const pair of rest) {
-        const [frame, names] = pair.split('=');
-        assert.equal(timeline.keysAt(Number(frame)), keysNamed(names), `${script}: frame ${frame}`);
+      assert.equal(runsOf(timeline), result, script);
+      // The runs and keysAt agree at both ends of each run.
+      for (const [first, last, keys] of result === 'none' ? []
+        : result.split(' ').map((run) => run.match(/^(\d+)-(\d+)=(.*)$/).slice(1))) {
+        for (const frame of [Number(first), Number(last)]) {
+          assert.equal(timeline.keysAt(frame), keysNamed(keys), `${script}: frame ${frame}`);
+        }
       }
       continue;
     }
-    assert.equal(kind, 'refused', line);
-    const [at, length, ...reason] = rest;
     assert.throws(() => parseKeyScript(script, frames), (error) => {
       assert.ok(error instanceof KeyScriptError, `${script}: ${error}`);
-      assert.deepEqual([error.at, error.length], [Number(at), Number(length)], script);
-      assert.ok(error.reason.startsWith(reason.join(' ')), `${script}: "${error.reason}"`);
+      assert.equal(script.slice(error.at, error.at + error.length), token, script);
+      assert.equal(characters(script.slice(0, error.at)), Number(column), script);
+      assert.ok(error.reason.includes(reason), `${script}: "${error.reason}"`);
+      // The script, and under it one caret a character of the token.
+      const shown = `\n  ${script}\n  ${' '.repeat(Number(column))}${'^'.repeat(Math.max(1, characters(token)))}`;
+      assert.ok(error.message.endsWith(shown), `${script}: ${error.message}`);
       return true;
     });
   }
@@ -172,7 +191,7 @@ test('fuzz: any address is read or refused by name, never thrown otherwise', () 
       timeline = parseKeyScript(options.keys, frames);
     } catch (error) {
       assert.ok(error instanceof KeyScriptError, `${query}: ${error}`);
-      assert.ok(error.at >= 0 && error.at <= options.keys.length && error.length >= 1, query);
+      assert.ok(error.at >= 0 && error.at + error.length <= Math.max(options.keys.length, 1), query);
       const [, line, carets] = error.message.split('\n');
       assert.ok(line.length <= 2 + 3 + 30 + 80 + 30 + 3 && /^ *\^+$/.test(carets), `${query}: ${error.message}`);
       continue;
