@@ -39,6 +39,7 @@ ExternalProject_Add(ostrel_web_module
 
 # The page's files and the npm package: web/CMakeLists.txt.
 add_subdirectory(${PROJECT_SOURCE_DIR}/web ${PROJECT_BINARY_DIR}/web-page)
+add_dependencies(ostrel_web_page ostrel_web_module)
 
 install(DIRECTORY ${OSTREL_WEB_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ostrel/web
         PATTERN "*.tgz" EXCLUDE)
