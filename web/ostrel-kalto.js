@@ -379,6 +379,10 @@ export class OstrelKaltoElement extends HTMLElement {
 
   #onKeyDown = (event) => {
     if (event.ctrlKey || event.altKey || event.metaKey || event.defaultPrevented) return;
+    // Keys typed into a control of the page (Space or Enter on a button)
+    // are the control's.
+    if (this.#keyboardTarget !== this && event.target instanceof Element
+      && event.target.closest('button, input, select, textarea, a[href], [contenteditable]')) return;
     const key = KeyForEvent[event.key];
     if (key) {
       this.#heldKeys |= key;

@@ -20,6 +20,16 @@ class Page {
   }
 
   start() {
+    this.setScene();
+    this.listen();
+    // The status line a few times a second, never per frame.
+    setInterval(() => this.updateStatus(), StatusMilliseconds);
+    this.showState();
+  }
+
+  // The element's attributes from the address; with reduced motion a live
+  // run starts paused.
+  setScene() {
     const { options, scene } = this;
     if (options.frame !== null) scene.setAttribute('frame', options.frame);
     if (options.keys !== null) scene.setAttribute('keys', options.keys);
@@ -29,6 +39,10 @@ class Page {
       scene.setAttribute('paused', '');
     }
     scene.keyboardTarget = window;
+  }
+
+  listen() {
+    const { options, scene } = this;
     document.body.classList.toggle('bare', options.bare);
     if (!options.bare) {
       this.fit();
@@ -42,9 +56,6 @@ class Page {
     });
     document.getElementById('help-button').addEventListener('click', () => this.toggleHelp());
     document.getElementById('help-close').addEventListener('click', () => this.toggleHelp(false));
-    // The status line a few times a second, never per frame.
-    setInterval(() => this.updateStatus(), StatusMilliseconds);
-    this.showState();
   }
 
   // The largest whole-number scale that fits, in device pixels; below 1,

@@ -340,6 +340,10 @@ if (group === 'input') {
     await advance(page, 10);
     assert.equal(await frameOf(page), 3, 'paused by the button');
     assert.equal(await page.$eval('#play', (b) => b.getAttribute('aria-label')), 'Play');
+    // Space on the focused button is the button's, not a step.
+    await page.keyboard.press(' ');
+    await page.keyboard.press(' ');
+    assert.equal(await frameOf(page), 3, 'Space on the button stepped');
     await page.click('#play');
     await advance(page, 1);
     await advance(page, 4);
