@@ -544,12 +544,13 @@ if (group === 'query') {
     await page.close();
   });
 
-  // Once frames x entries: 119,659 entries did not finish in a minute.
-  // From disk, as no web server takes an address this long.
+  // Once frames x entries: 42,130 entries to frame 84,270 took 23 s (the
+  // reader's own bound is tested under node, web.query). From disk, as no
+  // web server takes an address this long.
   test('a far frame with a long key script', async () => {
     const names = ['enter', 'up', 'left', 'down+right'];
-    const entries = Array.from({ length: 119659 }, (_, i) => `${names[i % 4]}@${2 * i + 1}`);
-    const frame = 2 * entries.length + 10;
+    const entries = Array.from({ length: 42130 }, (_, i) => `${names[i % 4]}@${2 * i + 1}`);
+    const frame = 84270;
     const file = pathToFileURL(path.join(webDir, 'ostrel.html')).href;
     const page = await openPage(`${file}?frame=${frame}&keys=${entries.join(',')}&bare`);
     assert.deepEqual(await waitUntilShown(page), { state: 'ready', module: 'simd', frame: String(frame) });
