@@ -41,5 +41,4 @@ ExternalProject_Add(ostrel_web_module
 add_subdirectory(${PROJECT_SOURCE_DIR}/web ${PROJECT_BINARY_DIR}/web-page)
 add_dependencies(ostrel_web_page ostrel_web_module)
 
-install(DIRECTORY ${OSTREL_WEB_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ostrel/web
-        PATTERN "*.tgz" EXCLUDE)
+install(DIRECTORY ${OSTREL_WEB_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ostrel/web)
