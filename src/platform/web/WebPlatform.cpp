@@ -29,11 +29,11 @@ FixedArena arena(arenaStorage, sizeof arenaStorage);
 
 uint32_t RepaintRequests() { return repaints; }
 
-bool IsKeyDown(VirtualKey key) { return PageKeyDown(key); }
+bool IsKeyDown(void*, VirtualKey key) { return PageKeyDown(key); }
 
 void RequestRepaint(void*) { ++repaints; }
 
-void ReadSystemPalette(PaletteEntry (&)[SystemPaletteSize]) {}
+void ReadSystemPalette(void*, PaletteEntry (&)[SystemPaletteSize]) {}
 
 void* AllocateBytes(size_t size) { return arena.Allocate(size); }
 
