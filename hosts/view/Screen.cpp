@@ -76,6 +76,7 @@ std::unique_ptr<Screen> Screen::Open(const ViewOptions& options, std::string& er
         if (screen->foreign_ == nullptr) return nullptr;
         screen->window_ = screen->foreign_->Window();
     } else {
+        if (driver == "x11" && !CanDrawOnScreen(error)) return nullptr;
         screen->own_ = SDL_CreateWindow("kalto-view", SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, ostrel::FrameWidth * options.scale,
                                         PictureHeight(options.fourByThree) * options.scale,

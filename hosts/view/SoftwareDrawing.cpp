@@ -93,18 +93,17 @@ private:
 
 std::unique_ptr<Drawing> OpenSoftwareDrawing(SDL_Window* window, bool fourByThree,
                                              std::string& error) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (surface == nullptr) {
-        error = std::string("cannot draw: ") + SDL_GetError();
+    // Asked before the surface, which SDL cannot make on colour indices.
+    const Uint32 format = SDL_GetWindowPixelFormat(window);
+    const int bytes = SDL_BYTESPERPIXEL(format);
+    if (SDL_ISPIXELFORMAT_INDEXED(format) || (bytes != 2 && bytes != 4)) {
+        error = "cannot draw on a screen of " + std::to_string(SDL_BITSPERPIXEL(format)) + "-bit " +
+                (SDL_ISPIXELFORMAT_INDEXED(format) ? "colour indices (PseudoColor)" : "colour") +
+                ": kalto-view draws on TrueColor of 15 bits or more";
         return nullptr;
     }
-    const SDL_PixelFormat* format = surface->format;
-    if (SDL_ISPIXELFORMAT_INDEXED(format->format) ||
-        (format->BytesPerPixel != 2 && format->BytesPerPixel != 4)) {
-        error = "cannot draw on a screen of " + std::to_string(format->BitsPerPixel) + "-bit " +
-                (SDL_ISPIXELFORMAT_INDEXED(format->format) ? "indexed colour (PseudoColor)"
-                                                           : "colour") +
-                ": kalto-view needs true colour of 15 bits or more";
+    if (SDL_GetWindowSurface(window) == nullptr) {
+        error = std::string("cannot draw: ") + SDL_GetError();
         return nullptr;
     }
     return std::unique_ptr<Drawing>(new SoftwareDrawing(window, fourByThree));
