@@ -227,8 +227,9 @@ std::vector<uint8_t> RenderedFrame(long frames, const std::string& keys = "") {
 // with black around it; otherwise what is wrong, at the first wrong pixel.
 // A shown pixel may be any source pixel under its own area: for whole
 // scales exactly one, for a shrink any of the few it covers.
+// Pixels in `ignored` are left out.
 std::string Difference(const WindowPixels& shown, const std::vector<uint8_t>& frame,
-                       const Rect& picture) {
+                       const Rect& picture, const Rect& ignored = {0, 0, 0, 0}) {
     if (frame.size() != FrameBytes) return "no frame to compare with";
     const auto hex = [](const uint8_t* rgb) {
         char text[8];
@@ -239,6 +240,9 @@ std::string Difference(const WindowPixels& shown, const std::vector<uint8_t>& fr
     for (int y = 0; y < shown.height; ++y)
         for (int x = 0; x < shown.width; ++x) {
             const uint8_t* seen = &shown.rgb[(static_cast<size_t>(y) * shown.width + x) * 3];
+            if (x >= ignored.x && x < ignored.x + ignored.width && y >= ignored.y &&
+                y < ignored.y + ignored.height)
+                continue;
             const auto where = [&] { return std::to_string(x) + "," + std::to_string(y) + ": "; };
             const int px = x - picture.x;
             const int py = y - picture.y;
@@ -272,16 +276,16 @@ protected:
     // then makes sure it still does a little later: the viewer holds its
     // last frame. "" or the last difference seen.
     std::string WaitForPicture(const TestWindow& window, const std::vector<uint8_t>& frame,
-                               const Rect& picture) {
+                               const Rect& picture, const Rect& ignored = {0, 0, 0, 0}) {
         std::string difference;
         for (int tries = 0; tries < 500; ++tries) {
-            difference = Difference(window.Read(), frame, picture);
+            difference = Difference(window.Read(), frame, picture, ignored);
             if (difference.empty()) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (!difference.empty()) return difference;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        difference = Difference(window.Read(), frame, picture);
+        difference = Difference(window.Read(), frame, picture, ignored);
         return difference.empty() ? "" : "changed after it was shown: " + difference;
     }
 
@@ -501,8 +505,10 @@ TEST_F(UnattendedViewerTest, EndsWhenTheWindowOrTheDisplayGoes) {
 }
 
 // Debian's screensaver daemon starts the viewer as its configuration says,
-// in its own window, which the viewer fills; it ends the viewer with
-// SIGTERM when the screen is unblanked, and the viewer ends by that signal.
+// with options spelt as the hacks' are, in its own window, which the viewer
+// fills, with the frame rate over the lower left corner (white, a colour
+// the scene's green never is); it ends the viewer with SIGTERM when the
+// screen is unblanked, and the viewer ends by that signal.
 TEST_F(UnattendedViewerTest, RunsUnderTheScreensaverDaemon) {
     // The daemon's graphics helper ends without waiting for the saver it
     // ended; the saver then comes to this process to be waited for.
@@ -522,7 +528,7 @@ TEST_F(UnattendedViewerTest, RunsUnderTheScreensaverDaemon) {
         << "mode: one\nselected: 0\nlock: False\nfade: False\nunfade: False\nsplash: False\n"
            "dpmsEnabled: False\n"
            "programs: \"Ostrel\" " +
-               bin + "/kalto-view --root --frames 5 \\n\n";
+               bin + "/kalto-view -root -frames 5 -fps \\n\n";
     std::vector<std::string> command{"xscreensaver", "-no-splash", "-verbose"};
     if (nobody != nullptr) {
         chmod(folder.Path().c_str(), 0755);
@@ -548,8 +554,17 @@ TEST_F(UnattendedViewerTest, RunsUnderTheScreensaverDaemon) {
     ASSERT_EQ(blank.status, 0) << blank.errors << ReadWholeFile(folder / "daemon.log");
     auto root = TestWindow::Root();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(WaitForPicture(*root, RenderedFrame(5), {0, 112, 1280, 800}), "")
+    const Rect overlay{0, 812, 320, 100};
+    EXPECT_EQ(WaitForPicture(*root, RenderedFrame(5), {0, 112, 1280, 800}, overlay), "")
         << ReadWholeFile(folder / "daemon.log");
+    const WindowPixels shown = root->Read();
+    size_t white = 0;
+    for (int y = overlay.y; y < overlay.y + overlay.height; ++y)
+        for (int x = overlay.x; x < overlay.x + overlay.width; ++x) {
+            const uint8_t* pixel = &shown.rgb[(static_cast<size_t>(y) * shown.width + x) * 3];
+            white += pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255;
+        }
+    EXPECT_GT(white, 0u) << "no frame rate shown";
 
     const Outcome unblank = RunToEnd({"xscreensaver-command", "-deactivate"});
     EXPECT_EQ(unblank.status, 0) << unblank.errors;
@@ -559,7 +574,7 @@ TEST_F(UnattendedViewerTest, RunsUnderTheScreensaverDaemon) {
     pid_t saver = 0;
     while (status == -1 && std::chrono::steady_clock::now() < deadline) {
         const std::string log = ReadWholeFile(folder / "daemon.log");
-        const size_t forked = log.find("/kalto-view --root --frames 5\" in pid ");
+        const size_t forked = log.find("/kalto-view -root -frames 5 -fps\" in pid ");
         if (forked != std::string::npos)
             saver = static_cast<pid_t>(std::atol(log.c_str() + log.find(" pid ", forked) + 5));
         int seen = 0;
