@@ -52,26 +52,34 @@ bool TakesValue(const std::string& option) {
     return false;
 }
 
-// The command line in the viewer's own spelling: two dashes, and --fps
-// before anything that is no value (an option, or the end) written
-// --show-fps. Values are left as they are.
-std::vector<std::string> OwnSpelling(int argc, char** argv) {
+// The command line with every option in its two-dash spelling; values are
+// left as they are.
+std::vector<std::string> TwoDashes(int argc, char** argv) {
     std::vector<std::string> words(argv, argv + argc);
     for (size_t i = 1; i < words.size(); ++i) {
         std::string& word = words[i];
         if (word.size() > 2 && word[0] == '-' && word[1] != '-') word.insert(0, "-");
-        const bool valueFollows = i + 1 < words.size() && words[i + 1].rfind("-", 0) != 0;
-        if (word == "--fps" && !valueFollows) word = "--show-fps";
-        if (TakesValue(word) || word == "--fps") ++i;
+        if (TakesValue(word)) ++i;
     }
     return words;
+}
+
+// Whether the first --fps has no value after it (an option follows, or
+// nothing): a hack's --fps, which shows the frame rate.
+bool FpsStandsAlone(const std::vector<std::string>& words) {
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (words[i] == "--fps") return i + 1 == words.size() || words[i + 1].rfind("-", 0) == 0;
+        if (TakesValue(words[i])) ++i;
+    }
+    return false;
 }
 
 }  // namespace
 
 ViewOptions ParseViewOptions(int argc, char** argv) {
     ViewOptions options;
-    std::vector<std::string> words = OwnSpelling(argc, argv);
+    std::vector<std::string> words = TwoDashes(argc, argv);
+    const bool showsFrameRate = FpsStandsAlone(words);
     std::vector<char*> pointers;
     for (std::string& word : words) pointers.push_back(&word[0]);
     CommandLine line(static_cast<int>(pointers.size()), pointers.data());
@@ -84,10 +92,10 @@ ViewOptions ParseViewOptions(int argc, char** argv) {
             if (aspect != "4:3" && aspect != "16:10")
                 throw UsageError("--aspect is 4:3 or 16:10, not \"" + aspect + "\"");
             options.fourByThree = aspect == "4:3";
+        } else if (option == "--fps" && showsFrameRate) {
+            options.showFrameRate = true;
         } else if (option == "--rate" || option == "--fps") {
             options.rate = line.Number(1, 1000);
-        } else if (option == "--show-fps") {
-            options.showFrameRate = true;
         } else if (option == "--no-fps") {
             options.showFrameRate = false;
         } else if (option == "--renderer") {

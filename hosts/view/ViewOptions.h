@@ -30,8 +30,8 @@ struct ViewOptions {
 
 // Reads the options; throws UsageError on a command line that cannot run.
 // Every option may be written with one dash as well, as screensaver hacks'
-// options are; -fps and --fps alone show the frame rate, as a hack's do,
-// and --fps F sets it.
+// options are; -fps and --fps with no value after them show the frame
+// rate, as a hack's do, and --fps F sets the rate.
 ViewOptions ParseViewOptions(int argc, char** argv);
 
 extern const char ViewUsage[];
