@@ -6,7 +6,8 @@
 #   - full screen on a 1280 x 800 screen, drawing into the root window.
 # For each: the share of one core used by the program and by the X server
 # over the measured seconds, after two seconds of warming up, and the images
-# put on the screen a second (the frame rate both programs draw at).
+# put on the screen a second (the frame rate both programs draw at), and
+# the CPU time (program and X server) of each.
 # The viewer runs with each --renderer; the goal is auto at most half the
 # hack's CPU.
 #
@@ -75,8 +76,8 @@ measure() {
   fi
   awk -v name="$name" -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v n=$((n1 - n0)) \
       -v t="$ticks" -v secs="$seconds" 'BEGIN {
-    printf "%-42s %7.1f %7.1f %7.1f %9.1f\n", name, 100 * p / t / secs, 100 * s / t / secs,
-           100 * (p + s) / t / secs, n / secs }'
+    printf "%-42s %7.1f %7.1f %7.1f %9.1f %9.2f\n", name, 100 * p / t / secs, 100 * s / t / secs,
+           100 * (p + s) / t / secs, n / secs, n > 0 ? 1000 * (p + s) / t / n : 0 }'
 }
 
 # The hack waits --delay microseconds after each frame it draws: the delay
@@ -86,13 +87,18 @@ measure() {
 hack_delay() {
   local screen=$1
   shift
-  local rate
-  rate=$(seconds=3 measure "$screen" - "$hack" "$@" --delay 14285)
-  awk -v r="$rate" 'BEGIN { d = 14285 - (1e6 / (r > 0 ? r : 1) - 14285); print (d > 0 ? int(d) : 0) }'
+  local delay=14285 rate
+  # twice: the time of a frame depends a little on the delay
+  for _ in 1 2; do
+    rate=$(seconds=3 measure "$screen" - "$hack" "$@" --delay "$delay")
+    delay=$(awk -v r="$rate" -v d="$delay" \
+      'BEGIN { d = d - (1e6 / (r > 0 ? r : 1) - 14285); print (d > 0 ? int(d) : 0) }')
+  done
+  echo "$delay"
 }
 
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cores; ${seconds} s each"
-printf "%-42s %7s %7s %7s %9s\n" "% of one core" program X total "puts/s"
+printf "%-42s %7s %7s %7s %9s %9s\n" "% of one core" program X total "puts/s" "ms/put"
 echo "in a window, 960 x 600:"
 for renderer in auto software gpu; do
   measure 1280x1024x24 "  kalto-view --renderer $renderer" \
