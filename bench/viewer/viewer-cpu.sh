@@ -77,7 +77,7 @@ measure() {
   awk -v name="$name" -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v n=$((n1 - n0)) \
       -v t="$ticks" -v secs="$seconds" 'BEGIN {
     printf "%-42s %7.1f %7.1f %7.1f %9.1f %9.2f\n", name, 100 * p / t / secs, 100 * s / t / secs,
-           100 * (p + s) / t / secs, n / secs, n > 0 ? 1000 * (p + s) / t / n : 0 }'
+           100 * (p + s) / t / secs, n / secs, (n > 0 ? 1000 * (p + s) / t / n : 0) }'
 }
 
 # The hack waits --delay microseconds after each frame it draws: the delay
