@@ -52,24 +52,29 @@ bool TakesValue(const std::string& option) {
     return false;
 }
 
+// An option in its two-dash spelling.
+std::string LongForm(const std::string& word) {
+    return word.size() > 2 && word[0] == '-' && word[1] != '-' ? "-" + word : word;
+}
+
 // The command line with every option in its two-dash spelling; values are
 // left as they are.
 std::vector<std::string> TwoDashes(int argc, char** argv) {
     std::vector<std::string> words(argv, argv + argc);
     for (size_t i = 1; i < words.size(); ++i) {
-        std::string& word = words[i];
-        if (word.size() > 2 && word[0] == '-' && word[1] != '-') word.insert(0, "-");
-        if (TakesValue(word)) ++i;
+        words[i] = LongForm(words[i]);
+        if (TakesValue(words[i])) ++i;
     }
     return words;
 }
 
-// Whether the first --fps has no value after it (an option follows, or
-// nothing): a hack's --fps, which shows the frame rate.
-bool FpsStandsAlone(const std::vector<std::string>& words) {
-    for (size_t i = 1; i < words.size(); ++i) {
-        if (words[i] == "--fps") return i + 1 == words.size() || words[i + 1].rfind("-", 0) == 0;
-        if (TakesValue(words[i])) ++i;
+// Whether the first --fps (or -fps) has no value after it (an option
+// follows, or nothing): a hack's --fps, which shows the frame rate.
+bool FpsStandsAlone(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = LongForm(argv[i]);
+        if (option == "--fps") return i + 1 == argc || argv[i + 1][0] == '-';
+        if (TakesValue(option)) ++i;
     }
     return false;
 }
@@ -78,8 +83,8 @@ bool FpsStandsAlone(const std::vector<std::string>& words) {
 
 ViewOptions ParseViewOptions(int argc, char** argv) {
     ViewOptions options;
+    const bool showsFrameRate = FpsStandsAlone(argc, argv);
     std::vector<std::string> words = TwoDashes(argc, argv);
-    const bool showsFrameRate = FpsStandsAlone(words);
     std::vector<char*> pointers;
     for (std::string& word : words) pointers.push_back(&word[0]);
     CommandLine line(static_cast<int>(pointers.size()), pointers.data());
