@@ -89,6 +89,11 @@ std::unique_ptr<Screen> Screen::Open(const ViewOptions& options, std::string& er
     }
     screen->drawing_ = gpu ? OpenGpuDrawing(screen->window_, options.fourByThree, error)
                            : OpenSoftwareDrawing(screen->window_, options.fourByThree, error);
+    // A window whose memory SDL cannot hand out (Wayland's) still has the
+    // renderer, for auto.
+    if (screen->drawing_ == nullptr && !gpu && options.renderer == Renderer::Auto &&
+        driver != "x11")
+        screen->drawing_ = OpenGpuDrawing(screen->window_, options.fourByThree, error);
     if (screen->drawing_ == nullptr) return nullptr;
     return screen;
 }
