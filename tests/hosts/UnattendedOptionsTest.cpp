@@ -84,7 +84,7 @@ TEST(UnattendedOptionsTest, TakesTheHacksSpellings) {
         {{"--rate", "140", "--fps"}, 0, false, true, 140},
         {{"-rate", "140", "-root", "-fps"}, 0, true, true, 140},
         // an option's value stays as written
-        {{"--module", "-fps", "--root"}, 0, true, false, 70},
+        {{"--display", "-fps", "--root"}, 0, true, false, 70},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -95,7 +95,7 @@ TEST(UnattendedOptionsTest, TakesTheHacksSpellings) {
         EXPECT_EQ(options.showFrameRate, c.showFrameRate) << line;
         EXPECT_EQ(options.rate, c.rate) << line;
     }
-    EXPECT_EQ(Parse({"--module", "-fps"}).module, "-fps");
+    EXPECT_EQ(Parse({"--display", "-fps"}).display, "-fps");
     EXPECT_EQ(Parse({"-display", ":7"}).display, ":7");
     for (const auto& refused : std::vector<std::vector<std::string>>{
              {"-fps", "+70"}, {"-rate"}, {"-nonsense"}, {"-window-id", "-root"}})
