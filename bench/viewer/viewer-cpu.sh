@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kalto-view's CPU, its own and the X server's together, next to a stock
-# screensaver hack's (marbling, from Debian's xscreensaver-data) at the same
-# size and frame rate, on a virtual X display without a GPU (Xvfb):
+# screensaver hack's (marbling, from Debian's xscreensaver-data) and
+# ffplay's, showing the same frames from kalto-render, at the same size and
+# frame rate, on a virtual X display without a GPU (Xvfb):
 #   - in a window, 960 x 600 (the viewer's scale 3);
 #   - full screen on a 1280 x 800 screen, drawing into the root window.
 # For each: the share of one core used by the program and by the X server
@@ -19,7 +20,8 @@ build=${1:-build/default}
 seconds=${2:-10}
 viewer="$build/kalto-view"
 hack=/usr/libexec/xscreensaver/marbling
-for program in "$viewer" "$hack" Xvfb cc; do
+renderer="$build/kalto-render"
+for program in "$viewer" "$renderer" "$hack" ffplay Xvfb cc; do
   command -v "$program" >/dev/null || { echo "$0: no $program" >&2; exit 1; }
 done
 
@@ -80,10 +82,20 @@ measure() {
            100 * (p + s) / t / secs, n / secs, (n > 0 ? 1000 * (p + s) / t / n : 0) }'
 }
 
+# ffplay OPTIONS...: ffplay showing the renderer's frames at 70 a second,
+# through a pipe (the renderer's own CPU is not counted); it becomes ffplay
+ffplay_frames() {
+  rm -f "$work/frames"
+  mkfifo "$work/frames"
+  "$renderer" --frames $(((seconds + 4) * 70)) --raw - >"$work/frames" 2>/dev/null &
+  exec ffplay -loglevel quiet -an -autoexit -f rawvideo -pixel_format rgb24 \
+    -video_size 320x200 -framerate 70 "$@" -i "$work/frames"
+}
+
 # The hack waits --delay microseconds after each frame it draws: the delay
 # that makes 70 frames a second is 1/70 s less the time of a frame, found by
-# running it once at 1/70 s (and no less than 0: then it draws fewer frames
-# than the viewer, in the hack's favour).
+# running it at 1/70 s, then at the delay found (and no less than 0: then
+# it draws fewer frames than the viewer, in the hack's favour).
 hack_delay() {
   local screen=$1
   shift
@@ -106,6 +118,7 @@ for renderer in auto software gpu; do
 done
 delay=$(hack_delay 1280x1024x24 --geometry 960x600)
 measure 1280x1024x24 "  marbling --delay $delay" "$hack" --geometry 960x600 --delay "$delay"
+measure 1280x1024x24 "  ffplay -x 960 -y 600" ffplay_frames -x 960 -y 600
 echo "full screen, 1280 x 800:"
 for renderer in auto software gpu; do
   measure 1280x800x24 "  kalto-view --root --renderer $renderer" \
@@ -113,3 +126,4 @@ for renderer in auto software gpu; do
 done
 delay=$(hack_delay 1280x800x24 --root)
 measure 1280x800x24 "  marbling --root --delay $delay" "$hack" --root --delay "$delay"
+measure 1280x800x24 "  ffplay -fs" ffplay_frames -fs
