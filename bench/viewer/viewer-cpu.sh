@@ -20,8 +20,8 @@ build=${1:-build/default}
 seconds=${2:-10}
 viewer="$build/kalto-view"
 hack=/usr/libexec/xscreensaver/marbling
-renderer="$build/kalto-render"
-for program in "$viewer" "$renderer" "$hack" ffplay Xvfb cc; do
+recorder="$build/kalto-render"
+for program in "$viewer" "$recorder" "$hack" ffplay Xvfb cc; do
   command -v "$program" >/dev/null || { echo "$0: no $program" >&2; exit 1; }
 done
 
@@ -66,6 +66,10 @@ measure() {
   KALTO_COUNT_FILE="$work/count" LD_PRELOAD="$work/count-puts.so" "$@" >/dev/null 2>"$work/err" &
   program=$!
   sleep 2
+  if ! kill -0 "$program" 2>/dev/null; then
+    echo "$name: ended before it was measured: $(cat "$work/err")" >&2
+    exit 1
+  fi
   local p0 s0 n0 p1 s1 n1
   p0=$(cpu_ticks "$program"); s0=$(cpu_ticks "$server"); n0=$(puts_so_far)
   sleep "$seconds"
@@ -87,7 +91,7 @@ measure() {
 ffplay_frames() {
   rm -f "$work/frames"
   mkfifo "$work/frames"
-  "$renderer" --frames $(((seconds + 4) * 70)) --raw - >"$work/frames" 2>/dev/null &
+  "$recorder" --frames $(((seconds + 4) * 70)) --raw - >"$work/frames" 2>/dev/null &
   exec ffplay -loglevel quiet -an -autoexit -f rawvideo -pixel_format rgb24 \
     -video_size 320x200 -framerate 70 "$@" -i "$work/frames"
 }
