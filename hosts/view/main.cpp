@@ -85,7 +85,6 @@ public:
             SDL_Event event;
             while (SDL_PollEvent(&event)) Handle(event);
             if (quit_ || Ending() || (foreign_ != nullptr && foreign_->Gone())) return true;
-            bool changed = false;
             bool now = whole_;
             if (stepping && (!paused_ || stepOnce_)) {
                 // A frame stepped by hand, and the last one, are shown at once.
@@ -93,13 +92,11 @@ public:
                 stepOnce_ = false;
                 host_.Advance(KeysForThisFrame());
                 ++shown;
-                changed = true;
+                pending_ = true;
                 if (meter.Count(fps_)) UpdateTitle();
             }
-            pending_ = pending_ || changed;
-            if ((pending_ && draws.Allows(pacer.Due())) || now) {
-                if (!Present(whole_, error)) return false;
-            }
+            if ((now || (pending_ && draws.Allows(pacer.Due()))) && !Present(whole_, error))
+                return false;
             if (saveFrame_) SaveFrame();
         }
     }
