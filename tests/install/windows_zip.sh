@@ -20,6 +20,7 @@ zip=$scratch/$folder.zip
 (cd "$scratch/unpacked" && cmake -E tar xf "$zip")
 (cd "$scratch/unpacked" && find . -type f | sed 's|^\./||' | sort) >"$scratch/contents"
 cat >"$scratch/expected" <<LIST
+$folder/LICENSE.txt
 $folder/Ostrel.Kalto
 $folder/README.txt
 $folder/include/ostrel/Scene.h

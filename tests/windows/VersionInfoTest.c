@@ -1,7 +1,7 @@
 /* The module's version resource as Windows reads it (VERSION.dll, which
  * the file properties use): the project's version from ostrel/Version.h in
  * the fixed part and in the strings, the product and file names, a
- * description, and the file marked as a DLL.
+ * description, the copyright holder and licence, and the file marked as a DLL.
  *
  *   ostrel_version_info_test.exe MODULE
  *
@@ -76,6 +76,11 @@ int main(int argc, char** argv) {
     CheckString(info, "OriginalFilename", "Ostrel.Kalto");
     CheckString(info, "FileVersion", OSTREL_VERSION_STRING);
     CheckString(info, "ProductVersion", OSTREL_VERSION_STRING);
+    CheckString(info, "CompanyName", "The Ostrel developers");
+    /* The holder and the licence, as LICENSE names them. */
+    const char* copyright = String(info, "LegalCopyright");
+    CHECK(copyright && strstr(copyright, "the Ostrel developers") && strstr(copyright, "MIT"),
+          "LegalCopyright is \"%s\"", copyright ? copyright : "(none)");
     const char* description = String(info, "FileDescription");
     CHECK(description && strstr(description, "Ostrel"), "FileDescription is \"%s\"",
           description ? description : "(none)");
