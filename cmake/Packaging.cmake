@@ -12,8 +12,6 @@ if(NOT OSTREL_WINDOWS_BUILT)
 endif()
 set(packaging_dir ${PROJECT_SOURCE_DIR}/cmake/packaging)
 set(windows_include ${PROJECT_SOURCE_DIR}/include/ostrel)
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(PROGRAMS ${OSTREL_WINDOWS_MODULE} ${OSTREL_WINDOWS_BIN_DIR}/ostrel_win32_host.exe
         DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
 install(FILES ${packaging_dir}/windows/README.txt
@@ -25,6 +23,7 @@ install(FILES ${windows_include}/SceneAbi.h ${windows_include}/Scene.h
         DESTINATION include/ostrel COMPONENT windows EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR ZIP)
+set(CPACK_PRE_BUILD_SCRIPTS ${packaging_dir}/ZipStaging.cmake)
 set(CPACK_PACKAGE_NAME ostrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Ostrel developers")

@@ -1,6 +1,6 @@
 #!/bin/sh
-# The Debian packages as scripts/package.sh makes them (dpkg-buildpackage
-# from a clean copy of the sources, debhelper's own defaults, the tests in
+# The Debian packages, made by scripts/package.sh (dpkg-buildpackage from a
+# clean copy of the sources, debhelper's own defaults, the tests in
 # dh_auto_test), built twice: the second copy in another folder, with
 # another umask, time zone and locale and without the tests, must give the
 # same bytes in every package. Then the first build's packages: lintian on
@@ -18,23 +18,13 @@ rm -rf "$scratch"
 mkdir -p "$scratch"
 scratch=$(cd "$scratch" && pwd)
 
-# The sources as a fresh clone has them: the files git knows of, and new
-# ones it does not ignore.
-copy_sources() {
-    mkdir -p "$1"
-    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-        xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
-        tar -c --null -T - -f -) | (cd "$1" && tar -x -f -)
-}
-
-# build FOLDER UMASK TZ LOCALE DEB_BUILD_OPTIONS
+# build_packages FOLDER UMASK TZ LOCALE DEB_BUILD_OPTIONS
 build_packages() {
-    copy_sources "$1/ostrel"
+    mkdir -p "$1"
     (
-        cd "$1/ostrel"
         umask "$2"
         TZ=$3 LC_ALL=$4 DEB_BUILD_OPTIONS="$5 parallel=$(nproc)" \
-            dpkg-buildpackage -us -uc -b >"$1/build.log" 2>&1
+            "$source_dir/scripts/package.sh" --debian "$1" >"$1/build.log" 2>&1
     ) || { tail -n 60 "$1/build.log" >&2; return 1; }
 }
 build_packages "$scratch/one" 022 UTC C.UTF-8 "" || { fail "dpkg-buildpackage failed"; exit 1; }
