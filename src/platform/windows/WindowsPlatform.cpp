@@ -1,3 +1,4 @@
+// This folder is built by the msvc sub-build (cmake/windows-msvc/CMakeLists.txt).
 // The Windows platform: the 32-bit DLL Ostrel.Kalto, inside the host's
 // process and on its thread.
 //
