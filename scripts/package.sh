@@ -44,4 +44,4 @@ SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} \
   cpack --config build/default/CPackConfig.cmake -B "$packages" | grep 'package: '
 debian_packages build/debian >build/debian.log 2>&1 || { tail -n 40 build/debian.log >&2; exit 1; }
 mv build/debian/*.deb build/debian/*.changes build/debian/*.buildinfo "$packages"/
-ls "$packages"/*.deb | sed 's/^/package: /'
+for deb in "$packages"/*.deb; do echo "package: $deb"; done

@@ -92,9 +92,10 @@ FREI0R_PATH=$root/usr/lib/frei0r-1 ffmpeg -v error -nostdin -f lavfi \
     -frames:v 30 -f rawvideo -pix_fmt rgb24 -y "$scratch/ffmpeg.raw" ||
     fail "ffmpeg cannot run the packaged plugin"
 cmp -s "$scratch/ffmpeg.raw" "$scratch/built.raw" || fail "the packaged plugin makes other frames in ffmpeg"
-cmake -S "$source_dir/examples/minimal-host" -B "$scratch/example" -DCMAKE_PREFIX_PATH="$root/usr" \
-    >"$scratch/example.log" 2>&1 && cmake --build "$scratch/example" >>"$scratch/example.log" 2>&1 ||
-    { fail "the example does not build against the packaged SDK:"; cat "$scratch/example.log" >&2; }
+if ! { cmake -S "$source_dir/examples/minimal-host" -B "$scratch/example" -DCMAKE_PREFIX_PATH="$root/usr" &&
+    cmake --build "$scratch/example"; } >"$scratch/example.log" 2>&1; then
+    fail "the example does not build against the packaged SDK:"; cat "$scratch/example.log" >&2
+fi
 
 [ $failures -eq 0 ] && echo "deb: the packages of $changes are whole, identical across builds, and work"
 exit $failures
