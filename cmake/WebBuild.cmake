@@ -25,7 +25,7 @@ file(MAKE_DIRECTORY ${OSTREL_WEB_DIR})
 include(GNUInstallDirs)
 
 ostrel_sub_build(web-module SOURCE ${PROJECT_SOURCE_DIR}/cmake/web-module TOOLCHAIN wasm32
-                 ARGS -DOSTREL_WEB_OUTPUT_DIR=${OSTREL_WEB_DIR}
+                 OUTPUT_DIR ${OSTREL_WEB_DIR}
                  BYPRODUCTS ${OSTREL_WEB_DIR}/ostrel-plain.wasm ${OSTREL_WEB_DIR}/ostrel-simd.wasm)
 
 # The unit tests built for WASI, which tests/web runs under node; they need

@@ -23,11 +23,10 @@ endif()
 set(OSTREL_WINDOWS_BUILT ON)
 file(MAKE_DIRECTORY ${OSTREL_WINDOWS_BIN_DIR})
 
-set(windows_args -DOSTREL_WINDOWS_OUTPUT_DIR=${OSTREL_WINDOWS_BIN_DIR}
-                 -DOSTREL_TESTS=${OSTREL_TESTS} -DOSTREL_BENCHMARKS=${OSTREL_BENCHMARKS})
 ostrel_sub_build(windows/msvc SOURCE ${PROJECT_SOURCE_DIR}/cmake/windows-msvc
-                 TOOLCHAIN i686-windows-msvc BUILD_TYPE Release ARGS ${windows_args}
+                 TOOLCHAIN i686-windows-msvc BUILD_TYPE Release OUTPUT_DIR ${OSTREL_WINDOWS_BIN_DIR}
+                 ARGS -DOSTREL_BENCHMARKS=${OSTREL_BENCHMARKS}
                  BYPRODUCTS ${OSTREL_WINDOWS_MODULE})
 ostrel_sub_build(windows/mingw SOURCE ${PROJECT_SOURCE_DIR}/cmake/windows-mingw
-                 TOOLCHAIN i686-w64-mingw32 BUILD_TYPE Release ARGS ${windows_args}
+                 TOOLCHAIN i686-w64-mingw32 BUILD_TYPE Release OUTPUT_DIR ${OSTREL_WINDOWS_BIN_DIR}
                  BYPRODUCTS ${OSTREL_WINDOWS_BIN_DIR}/ostrel_win32_host.exe)
