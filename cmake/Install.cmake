@@ -5,9 +5,9 @@
 #   <libdir>/cmake/Ostrel/   find_package(Ostrel): Ostrel::HostApi, OSTREL_MODULE
 #   <libdir>/pkgconfig/      ostrel.pc: the same for pkg-config
 #   share/man/man1/          kalto-view.1, kalto-render.1
-#   share/doc/ostrel/        README.md, LICENSE (unless OSTREL_INSTALL_LICENSE is
-#                            off, as in the Debian packages, whose copyright
-#                            file holds it)
+#   share/doc/ostrel/        the user documents, docs/user/*.md, and LICENSE
+#                            (unless OSTREL_INSTALL_LICENSE is off, as in the
+#                            Debian packages, whose copyright file holds it)
 # Other parts of the build add their own files next to these. Every path
 # written into an installed file is relative to that file, so the tree
 # works wherever it is moved.
@@ -19,7 +19,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ostrel DESTINATION ${CMAKE_INSTA
         FILES_MATCHING PATTERN "*.h")
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/kalto-view.1 ${PROJECT_SOURCE_DIR}/docs/man/kalto-render.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${OSTREL_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/user/ DESTINATION ${OSTREL_INSTALL_DOCDIR})
 option(OSTREL_INSTALL_LICENSE "Install LICENSE with the documentation" ON)
 if(OSTREL_INSTALL_LICENSE)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${OSTREL_INSTALL_DOCDIR})
