@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "FrameSink.h"
 #include "OutputFile.h"
+#include "WorkerPool.h"
 
 namespace kalto {
 namespace {
@@ -27,9 +28,12 @@ std::string WithoutTrailingSlashes(std::string path) {
 // device and inode when it exists, else its folder's and its name, else the
 // path itself, made absolute. `shared` is set for a character device, which
 // several outputs may share (/dev/null).
-std::string Identity(const std::string& path, bool* shared = nullptr) {
+std::string Identity(const std::string& given, bool* shared = nullptr) {
     struct stat status {};
-    const bool isStandardOutput = path == "-";
+    const bool isStandardOutput = given == "-";
+    // Outputs are written where symbolic links lead, dangling ones too.
+    const std::string followed = isStandardOutput ? given : FollowLinks(given);
+    const std::string& path = followed.empty() ? given : followed;
     if (isStandardOutput ? fstat(STDOUT_FILENO, &status) == 0 : stat(path.c_str(), &status) == 0) {
         if (shared != nullptr) *shared = S_ISCHR(status.st_mode);
         return "inode:" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
@@ -84,6 +88,8 @@ const char RenderUsage[] =
     "  --module PATH  the scene module (Ostrel.Kalto.so next to this program, or\n"
     "                 the installed one in ../lib/ostrel/)\n"
     "  --force        replace outputs that exist\n"
+    "  --threads N    threads that encode frames, the same bytes for any N\n"
+    "                 (the cores available)\n"
     "  --help         this text\n"
     "  --version      the program's version\n"
     "A FILE of - is standard output. Outputs can be combined; each appears only\n"
@@ -119,6 +125,8 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
             options.raw = line.Value();
         } else if (option == "--module") {
             options.module = line.Value();
+        } else if (option == "--threads") {
+            options.threads = static_cast<int>(line.Number(1, MostThreads));
         } else if (option == "--force") {
             options.force = true;
         } else if (option == "--help") {

@@ -19,6 +19,7 @@ struct RenderOptions {
     std::string pngFolder;
     std::string raw;
     bool force = false;
+    int threads = 0;  // the cores available
     bool help = false;
     bool version = false;
 };

@@ -65,6 +65,7 @@ expect ostrel /usr/bin/kalto-view /usr/bin/kalto-render "/usr/lib/$multiarch/ost
 expect ostrel-dev /usr/include/ostrel/Scene.h /usr/include/ostrel/HostServices.h \
     "/usr/lib/$multiarch/cmake/Ostrel/OstrelConfig.cmake" "/usr/lib/$multiarch/pkgconfig/ostrel.pc"
 expect ostrel-frei0r-plugin /usr/lib/frei0r-1/kalto.so
+expect gstreamer1.0-ostrel "/usr/lib/$multiarch/gstreamer-1.0/libgstostrel.so"
 expect ostrel-screensaver /usr/libexec/xscreensaver/kalto-view /usr/share/xscreensaver/config/kalto-view.xml
 expect ostrel-web /usr/share/ostrel/web/ostrel.html /usr/share/ostrel/web/ostrel-plain.wasm \
     /usr/share/ostrel/web/ostrel-simd.wasm
