@@ -53,8 +53,10 @@ build/frei0r-1/kalto.so
 build/web/ostrel-plain.wasm
 build/web/ostrel-simd.wasm
 build/web/index.html
-build/web/ostrel.js
+build/web/ostrel-page.js
+build/web/ostrel-kalto.js
 build/web/ostrel.html
+build/web/ostrel-kalto-$version.tgz
 build/windows/bin/Ostrel.Kalto
 build/windows/bin/ostrel_win32_host.exe
 build/packages/ostrel-$version-win32.zip
