@@ -5,7 +5,9 @@
 #   <libdir>/cmake/Ostrel/   find_package(Ostrel): Ostrel::HostApi, Ostrel::Module
 #   <libdir>/pkgconfig/      ostrel.pc: the same for pkg-config
 #   share/man/man1/          kalto-view.1, kalto-render.1
-#   share/doc/ostrel/        the user documents, docs/user/*.md
+#   share/doc/ostrel/        the user documents, docs/user/*.md, and LICENSE
+#                            (unless OSTREL_INSTALL_LICENSE is off, as in the
+#                            Debian packages, whose copyright file holds it)
 # Other parts of the build add their own files next to these. Every path
 # written into an installed file is relative to that file, so the tree
 # works wherever it is moved (ostrel.pc under /usr or /usr/local excepted).
@@ -18,6 +20,10 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ostrel DESTINATION ${CMAKE_INSTA
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/kalto-view.1 ${PROJECT_SOURCE_DIR}/docs/man/kalto-render.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/user/ DESTINATION ${OSTREL_INSTALL_DOCDIR})
+option(OSTREL_INSTALL_LICENSE "Install LICENSE with the documentation" ON)
+if(OSTREL_INSTALL_LICENSE)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${OSTREL_INSTALL_DOCDIR})
+endif()
 
 # find_package(Ostrel CONFIG): the config file finds the tree from its own
 # place (PACKAGE_PREFIX_DIR).

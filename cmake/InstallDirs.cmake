@@ -14,3 +14,9 @@ file(RELATIVE_PATH OSTREL_MODULE_FROM_BINDIR "${CMAKE_INSTALL_FULL_BINDIR}"
 set(OSTREL_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/ostrel")
 set(OSTREL_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Ostrel")
 set(OSTREL_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+
+# The frei0r plugin's folder: lib/frei0r-1 under the prefix whatever the
+# library folder is (a multiarch lib/<triplet> included), as that is where
+# the video tools look for plugins (/usr/lib/frei0r-1, /usr/local/lib/frei0r-1).
+set(OSTREL_FREI0R_DIR "lib/frei0r-1" CACHE PATH
+    "Where the frei0r plugin is installed, under the prefix unless absolute")

@@ -2,9 +2,9 @@
 # freestanding), the page's files from web/, and one self-contained page
 # with both modules inlined, all in ${OSTREL_WEB_DIR}. Each WebAssembly
 # build is a sub-build of its own with its own toolchain, as the Windows
-# ones are (tests/web adds the unit tests built for WASI).
-# Without clang's WebAssembly tools the page is skipped with a message;
-# scripts/setup.sh installs them.
+# ones are (cmake/SubBuild.cmake), and so are the unit tests built for WASI
+# that tests/web runs. Without clang's WebAssembly tools the page is skipped
+# (cmake/Skips.cmake); scripts/setup.sh installs them.
 option(OSTREL_WEB "Build the web page and its WebAssembly module" ON)
 set(OSTREL_WEB_DIR "${PROJECT_BINARY_DIR}/web")
 set(OSTREL_WEB_TESTS_DIR "${PROJECT_BINARY_DIR}/web-tests")
@@ -17,28 +17,41 @@ include(${CMAKE_CURRENT_LIST_DIR}/FindTools.cmake)
 ostrel_find_tools(missing clang++ wasm-ld python3 "llvm-strip|llvm-strip-14")
 if(missing)
   list(JOIN missing ", " missing)
-  message(STATUS "Web page skipped: ${missing} not found (scripts/setup.sh web installs them)")
+  ostrel_skip("the web page" "no ${missing}")
   return()
 endif()
 set(OSTREL_WEB_BUILT ON)
-
-include(ExternalProject)
+file(MAKE_DIRECTORY ${OSTREL_WEB_DIR})
 include(GNUInstallDirs)
 
-ExternalProject_Add(ostrel_web_module
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/web-module
-  BINARY_DIR ${PROJECT_BINARY_DIR}/web-module
-  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/wasm32.cmake
-             -DCMAKE_BUILD_TYPE=
-             -DOSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-             -DOSTREL_WEB_OUTPUT_DIR=${OSTREL_WEB_DIR}
-             -DOSTREL_WARNINGS_AS_ERRORS=${OSTREL_WARNINGS_AS_ERRORS}
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${OSTREL_WEB_DIR}/ostrel-plain.wasm ${OSTREL_WEB_DIR}/ostrel-simd.wasm
-  INSTALL_COMMAND "")
+ostrel_sub_build(web-module SOURCE ${PROJECT_SOURCE_DIR}/cmake/web-module TOOLCHAIN wasm32
+                 OUTPUT_DIR ${OSTREL_WEB_DIR}
+                 BYPRODUCTS ${OSTREL_WEB_DIR}/ostrel-plain.wasm ${OSTREL_WEB_DIR}/ostrel-simd.wasm)
+
+# The unit tests built for WASI, which tests/web runs under node; they need
+# the WASI C and C++ libraries and GoogleTest's sources.
+set(OSTREL_WEB_TESTS_BUILT OFF)
+if(OSTREL_TESTS)
+  set(missing)
+  set(googletest_dir /usr/src/googletest/googletest)
+  foreach(file IN ITEMS /usr/include/wasm32-wasi/stdio.h /usr/lib/wasm32-wasi/libc++.a
+                        ${googletest_dir}/src/gtest-all.cc)
+    if(NOT EXISTS ${file})
+      list(APPEND missing ${file})
+    endif()
+  endforeach()
+  if(missing)
+    list(JOIN missing ", " missing)
+    ostrel_skip("the web page's unit tests" "no ${missing}")
+  else()
+    set(OSTREL_WEB_TESTS_BUILT ON)
+    ostrel_sub_build(web-tests SOURCE ${PROJECT_SOURCE_DIR}/cmake/web-tests TOOLCHAIN wasm32-wasi
+                     ARGS -DOSTREL_GOOGLETEST_DIR=${googletest_dir})
+  endif()
+endif()
 
 # The page's files and the npm package: web/CMakeLists.txt.
 add_subdirectory(${PROJECT_SOURCE_DIR}/web ${PROJECT_BINARY_DIR}/web-page)
-add_dependencies(ostrel_web_page ostrel_web_module)
+add_dependencies(ostrel_web_page ostrel_web-module)
 
 install(DIRECTORY ${OSTREL_WEB_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ostrel/web)

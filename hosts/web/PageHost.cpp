@@ -1,3 +1,4 @@
+// Built by the web-module sub-build (cmake/web-module/CMakeLists.txt).
 // The page's side of the WebAssembly module: the host of one scene, driven
 // from JavaScript through a few C functions. It owns what a host owns (the
 // frame, the colour table, the HostView) in the module's memory, where the

@@ -1,3 +1,4 @@
+// Built by the fuzz sub-build (cmake/fuzz/CMakeLists.txt), run by tests/CMakeLists.txt.
 // Arbitrary frames through every filter path this processor supports,
 // compared with the reference pass. The input is tiled over the frame (an
 // empty input gives a frame of zeros), and its first byte picks how many

@@ -6,9 +6,12 @@
 # run-time search path; the programs print the project's version; the
 # installed renderer finds the installed module and makes the same frames
 # as the built one; pkg-config's paths point into the moved tree.
-#   check_tree.sh SCRATCH_DIR BUILD_DIR SOURCE_DIR LIBDIR VERSION
+# LIBDIR, FREI0R_DIR and LICENSE are the build's layout (FREI0R_DIR empty
+# when the build has no frei0r plugin, LICENSE when it installs no licence).
+#   check_tree.sh SCRATCH_DIR BUILD_DIR SOURCE_DIR LIBDIR VERSION FREI0R_DIR LICENSE
 set -eu
-scratch=$1 build=$(cd "$2" && pwd) source_dir=$(cd "$3" && pwd) libdir=$4 version=$5
+scratch=$1 build=$(cd "$2" && pwd) source_dir=$(cd "$3" && pwd) libdir=$4 version=$5 frei0r_dir=$6
+license=$7
 tree=$scratch/moved
 failures=0
 fail() { echo "check_tree: $*" >&2; failures=$((failures + 1)); }
@@ -18,9 +21,12 @@ for file in bin/kalto-view bin/kalto-render "$libdir/ostrel/Ostrel.Kalto.so" \
         include/ostrel/SceneAbi.h include/ostrel/Version.h \
         "$libdir/cmake/Ostrel/OstrelConfig.cmake" "$libdir/cmake/Ostrel/OstrelConfigVersion.cmake" \
         "$libdir/pkgconfig/ostrel.pc" share/man/man1/kalto-view.1 share/man/man1/kalto-render.1 \
-        share/doc/ostrel/README.md share/doc/ostrel/copyright; do
+        share/doc/ostrel/README.md ${frei0r_dir:+"$frei0r_dir/kalto.so"}; do
     [ -f "$tree/$file" ] || fail "no $file"
 done
+if [ -n "$license" ]; then
+    cmp -s "$tree/$license" "$source_dir/LICENSE" || fail "no $license, the sources' LICENSE"
+fi
 if find "$tree" -name Ostrel.Kalto -o -name '*.exe' -o -name '*.dll' | grep .; then
     fail "Windows files in the tree (they go into the zip only)"
 fi

@@ -1,58 +1,102 @@
 #!/bin/sh
-# The Debian package, made by cpack from the build as scripts/package.sh
-# makes it: its control fields (the project's version, the dependencies
-# dpkg-shlibdeps found, both descriptions), its contents (all under /usr,
-# the files Debian asks for), kalto-render run from the package unpacked
-# into a scratch root, and lintian finding no error.
-#   deb.sh BUILD_DIR SCRATCH_DIR VERSION
+# The Debian packages, made by scripts/package.sh (dpkg-buildpackage from a
+# clean copy of the sources, debhelper's own defaults, the tests in
+# dh_auto_test), built twice: the second copy in another folder, with
+# another umask, time zone and locale and without the tests, must give the
+# same bytes in every package. Then the first build's packages: lintian on
+# the .changes finds no error or warning; each package holds its part, in
+# the folders the build's layout names; unpacked into a scratch root the
+# programs run and make the built renderer's frames, the plugin does in
+# ffmpeg, and examples/minimal-host builds against the packaged SDK.
+#   deb.sh SOURCE_DIR BUILD_DIR SCRATCH_DIR VERSION
 set -eu
-build=$(cd "$1" && pwd) scratch=$2 version=$3
+source_dir=$(cd "$1" && pwd) build=$(cd "$2" && pwd) scratch=$3 version=$4
 failures=0
 fail() { echo "deb: $*" >&2; failures=$((failures + 1)); }
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" ||
-    { cat "$scratch/cpack.log"; exit 1; }
-deb=$scratch/ostrel_${version}-1_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || { fail "no $deb"; ls "$scratch" >&2; exit 1; }
+scratch=$(cd "$scratch" && pwd)
 
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = ostrel ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version-1" ] || fail "Version: $(field Version)"
-[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
-for field_name in Maintainer Section Priority Installed-Size; do
-    [ -n "$(field $field_name)" ] || fail "no $field_name"
-done
-depends=$(field Depends)
-printf '%s\n' "$depends" | sed 's/ *([^)]*)//g; s/, */\n/g' >"$scratch/depends"
-for library in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16 libgif7; do
-    grep -qxF "$library" "$scratch/depends" || fail "Depends has no $library: $depends"
-done
-description=$(field Description)
-[ -n "$(printf '%s\n' "$description" | head -n 1)" ] || fail "no short description"
-[ "$(printf '%s\n' "$description" | wc -l)" -ge 3 ] || fail "no long description"
+# build_packages FOLDER UMASK TZ LOCALE DEB_BUILD_OPTIONS
+build_packages() {
+    mkdir -p "$1"
+    (
+        umask "$2"
+        TZ=$3 LC_ALL=$4 DEB_BUILD_OPTIONS="$5 parallel=$(nproc)" \
+            "$source_dir/scripts/package.sh" --debian "$1" >"$1/build.log" 2>&1
+    ) || { tail -n 60 "$1/build.log" >&2; return 1; }
+}
+build_packages "$scratch/one" 022 UTC C.UTF-8 "" || { fail "dpkg-buildpackage failed"; exit 1; }
+build_packages "$scratch/second/copy" 077 Pacific/Kiritimati POSIX nocheck ||
+    { fail "the second dpkg-buildpackage failed"; exit 1; }
 
-dpkg-deb -c "$deb" | awk '{ print $6 }' >"$scratch/contents"
-if grep -v '^\./usr/' "$scratch/contents"; then fail "files outside /usr"; fi
-for file in bin/kalto-view bin/kalto-render lib/ostrel/Ostrel.Kalto.so include/ostrel/Scene.h \
-        include/ostrel/HostServices.h lib/cmake/Ostrel/OstrelConfig.cmake lib/pkgconfig/ostrel.pc \
-        share/man/man1/kalto-view.1.gz share/man/man1/kalto-render.1.gz \
-        share/doc/ostrel/copyright share/doc/ostrel/changelog.Debian.gz share/doc/ostrel/README.md; do
-    grep -qx "\./usr/$file" "$scratch/contents" || fail "no /usr/$file in the package"
-done
+arch=$(dpkg --print-architecture)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+changes=$scratch/one/ostrel_${version}_$arch.changes
+[ -f "$changes" ] || { fail "no $changes (is debian/changelog at $version?)"; ls "$scratch/one" >&2; exit 1; }
 
-root=$scratch/root
-dpkg-deb -x "$deb" "$root"
-[ "$("$root/usr/bin/kalto-render" --version)" = "kalto-render $version" ] || fail "kalto-render --version"
-"$root/usr/bin/kalto-render" --frames 30 --keys enter@10 --raw "$scratch/packaged.raw" ||
-    fail "kalto-render from the package failed"
-"$build/kalto-render" --frames 30 --keys enter@10 --raw "$scratch/built.raw"
-cmp -s "$scratch/packaged.raw" "$scratch/built.raw" || fail "the packaged renderer makes other frames"
+(cd "$scratch/one" && ls ./*.deb) >"$scratch/debs"
+(cd "$scratch/second/copy" && ls ./*.deb) | cmp -s - "$scratch/debs" || fail "the two builds made other packages"
+while read -r deb; do
+    cmp -s "$scratch/one/$deb" "$scratch/second/copy/$deb" || fail "$deb differs between the two builds"
+done <"$scratch/debs"
+echo "deb: $(wc -l <"$scratch/debs") packages, byte-identical from both builds"
 
-if ! lintian --fail-on error "$deb" >"$scratch/lintian.log" 2>&1; then
-    fail "lintian found errors:"; cat "$scratch/lintian.log" >&2
+if ! lintian --fail-on error,warning "$changes" >"$scratch/lintian.log" 2>&1; then
+    fail "lintian:"; cat "$scratch/lintian.log" >&2
 fi
 
-[ $failures -eq 0 ] && echo "deb: $deb is whole and works"
+# package file...: each file is in the package.
+expect() {
+    package=$1; shift
+    deb=$scratch/one/${package}_${version}_$(dpkg-deb -f "$scratch/one/${package}"_*.deb Architecture).deb
+    [ -f "$deb" ] || { fail "no package $package"; return; }
+    dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$scratch/$package.contents"
+    for file; do
+        grep -qxF "$file" "$scratch/$package.contents" || fail "$package has no $file"
+    done
+    [ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 3 ] || fail "$package has no long description"
+    grep -qxF "/usr/share/doc/$package/copyright" "$scratch/$package.contents" ||
+        fail "$package has no copyright file"
+}
+expect ostrel /usr/bin/kalto-view /usr/bin/kalto-render "/usr/lib/$multiarch/ostrel/Ostrel.Kalto.so" \
+    /usr/share/man/man1/kalto-view.1.gz /usr/share/man/man1/kalto-render.1.gz
+expect ostrel-dev /usr/include/ostrel/Scene.h /usr/include/ostrel/HostServices.h \
+    "/usr/lib/$multiarch/cmake/Ostrel/OstrelConfig.cmake" "/usr/lib/$multiarch/pkgconfig/ostrel.pc"
+expect ostrel-frei0r-plugin /usr/lib/frei0r-1/kalto.so
+expect gstreamer1.0-ostrel "/usr/lib/$multiarch/gstreamer-1.0/libgstostrel.so"
+expect ostrel-screensaver /usr/libexec/xscreensaver/kalto-view /usr/share/xscreensaver/config/kalto-view.xml
+expect ostrel-web /usr/share/ostrel/web/ostrel.html /usr/share/ostrel/web/ostrel-plain.wasm \
+    /usr/share/ostrel/web/ostrel-simd.wasm
+[ "$(dpkg-deb -f "$scratch/one/ostrel-web_${version}_all.deb" Architecture)" = all ] ||
+    fail "ostrel-web is not Architecture: all"
+depends=$(dpkg-deb -f "$scratch/one/ostrel_${version}_$arch.deb" Depends)
+for library in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16 libgif7; do
+    printf '%s\n' "$depends" | grep -q "\\b$library\\b" || fail "ostrel's Depends has no $library: $depends"
+done
+# The licence the packages carry is the sources' LICENSE.
+sed -n '/^License: Expat$/,$p' "$source_dir/debian/copyright" | sed '1,/^License: Expat$/d' |
+    sed 's/^ //; s/^\.$//' >"$scratch/copyright.text"
+sed '1,4d' "$source_dir/LICENSE" | cmp -s - "$scratch/copyright.text" ||
+    fail "debian/copyright's licence text is not LICENSE's"
+
+root=$scratch/root
+while read -r deb; do dpkg-deb -x "$scratch/one/$deb" "$root"; done <"$scratch/debs"
+render() { "$1" --frames 30 --keys enter@10 --raw "$2" --force; }
+[ "$("$root/usr/bin/kalto-render" --version)" = "kalto-render $version" ] || fail "kalto-render --version"
+render "$root/usr/bin/kalto-render" "$scratch/packaged.raw" || fail "the packaged kalto-render failed"
+render "$build/kalto-render" "$scratch/built.raw"
+cmp -s "$scratch/packaged.raw" "$scratch/built.raw" || fail "the packaged renderer makes other frames"
+FREI0R_PATH=$root/usr/lib/frei0r-1 ffmpeg -v error -nostdin -f lavfi \
+    -i frei0r_src=size=320x200:framerate=70:filter_name=kalto:filter_params=n\|n\|n\|n\|n\|enter@10\|y \
+    -frames:v 30 -f rawvideo -pix_fmt rgb24 -y "$scratch/ffmpeg.raw" ||
+    fail "ffmpeg cannot run the packaged plugin"
+cmp -s "$scratch/ffmpeg.raw" "$scratch/built.raw" || fail "the packaged plugin makes other frames in ffmpeg"
+if ! { cmake -S "$source_dir/examples/minimal-host" -B "$scratch/example" -DCMAKE_PREFIX_PATH="$root/usr" &&
+    cmake --build "$scratch/example"; } >"$scratch/example.log" 2>&1; then
+    fail "the example does not build against the packaged SDK:"; cat "$scratch/example.log" >&2
+fi
+
+[ $failures -eq 0 ] && echo "deb: the packages of $changes are whole, identical across builds, and work"
 exit $failures

@@ -22,7 +22,7 @@ zip=$scratch/$folder.zip
 (cd "$scratch/unpacked" && cmake -E tar xf "$zip")
 (cd "$scratch/unpacked" && find . -type f | sed 's|^\./||' | sort) >"$scratch/contents"
 cat >"$scratch/expected" <<LIST
-$folder/LICENSE
+$folder/LICENSE.txt
 $folder/Ostrel.Kalto
 $folder/Ostrel.scr
 $folder/README.txt
@@ -41,14 +41,14 @@ done
 for file in Ostrel.Kalto Ostrel.scr ostrel_win32_host.exe; do
     cmp -s "$build/windows/bin/$file" "$unpacked/$file" || fail "$file is not the built one"
 done
-for text in README.txt LICENSE; do
+for text in README.txt LICENSE.txt; do
     lf_only=$(tr -d '\r' <"$unpacked/$text" | wc -l)
     crlf=$(grep -c "$(printf '\r')\$" "$unpacked/$text" || true)
     [ "$lf_only" -gt 0 ] && [ "$crlf" -eq "$lf_only" ] ||
         fail "$text: $crlf of its $lf_only lines end with CR LF"
 done
-tr -d '\r' <"$unpacked/LICENSE" | cmp -s - "$source_dir/LICENSE" || fail "LICENSE is not the project's"
-for file in Ostrel.Kalto Ostrel.scr ostrel_win32_host.exe include/ostrel/ LICENSE; do
+tr -d '\r' <"$unpacked/LICENSE.txt" | cmp -s - "$source_dir/LICENSE" || fail "LICENSE.txt is not the project's"
+for file in Ostrel.Kalto Ostrel.scr ostrel_win32_host.exe include/ostrel/ LICENSE.txt; do
     grep -qF "$file " "$unpacked/README.txt" || fail "README.txt does not say what $file is for"
 done
 

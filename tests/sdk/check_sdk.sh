@@ -16,7 +16,8 @@ for prefix in /usr /usr/local /opt/ostrel; do
     [ -n "$pc" ] || { fail "no ostrel.pc under $prefix"; continue; }
     line=$(grep '^prefix=' "$pc")
     case "$prefix" in
-    /opt/*) expected='prefix=${pcfiledir}/../..' ;;
+    # The way up from the .pc file's folder, whatever the library folder is.
+    /opt/*) expected="prefix=\${pcfiledir}/$(realpath -m --relative-to="$(dirname "$pc")" "$scratch/root$prefix")" ;;
     *) expected="prefix=$prefix" ;;
     esac
     [ "$line" = "$expected" ] || fail "installed under $prefix, ostrel.pc says $line"

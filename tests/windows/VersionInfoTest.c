@@ -1,10 +1,11 @@
 /* A Windows file's resources as Windows reads them: its version resource
  * (VERSION.dll, which the file properties use), with the project's version
  * from ostrel/Version.h in the fixed part and in the strings, the product
- * name, a description that names Ostrel and the file marked as a DLL or a
- * program; then each NAME=VALUE given: a string of the version resource,
- * string#N the string resource N, or manifest its manifest, which must
- * hold VALUE, or icon the icon numbered VALUE, which must be there.
+ * name, a description that names Ostrel, the company, the copyright holder
+ * and licence, and the file marked as a DLL or a program; then each
+ * NAME=VALUE given: a string of the version resource, string#N the string
+ * resource N, or manifest its manifest, which must hold VALUE, or icon the
+ * icon numbered VALUE, which must be there.
  *
  *   ostrel_version_info_test.exe FILE dll|app [NAME=VALUE...]
  *
@@ -104,6 +105,11 @@ int main(int argc, char** argv) {
     CheckString(info, "ProductName", "Ostrel");
     CheckString(info, "FileVersion", OSTREL_VERSION_STRING);
     CheckString(info, "ProductVersion", OSTREL_VERSION_STRING);
+    CheckString(info, "CompanyName", "The Ostrel developers");
+    /* The holder and the licence, as LICENSE names them. */
+    const char* copyright = String(info, "LegalCopyright");
+    CHECK(copyright && strstr(copyright, "the Ostrel developers") && strstr(copyright, "MIT"),
+          "LegalCopyright is \"%s\"", copyright ? copyright : "(none)");
     const char* description = String(info, "FileDescription");
     CHECK(description && strstr(description, "Ostrel"), "FileDescription is \"%s\"",
           description ? description : "(none)");

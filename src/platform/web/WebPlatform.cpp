@@ -1,3 +1,4 @@
+// This folder is built by the web-module sub-build (cmake/web-module/CMakeLists.txt).
 // The web platform: the WebAssembly module a web page loads.
 //
 // What it is: the page holds the keyboard and tells the module which keys

@@ -1,3 +1,4 @@
+// This folder is built by the msvc sub-build (cmake/windows-msvc/CMakeLists.txt).
 // The Windows platform: the scene in a 32-bit Windows process, on the
 // thread of the window that shows it. Two builds use it: the DLL
 // Ostrel.Kalto, inside its host's process, and the screen saver Ostrel.scr,

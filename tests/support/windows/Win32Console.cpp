@@ -1,3 +1,4 @@
+// This folder is built by the msvc sub-build (cmake/windows-msvc/CMakeLists.txt).
 #include "Win32Console.h"
 
 OSTREL_CONSOLE_WINAPI void* __stdcall GetStdHandle(uint32_t which);
