@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace kalto {
 namespace {
@@ -16,21 +17,59 @@ bool IsWholeNumber(const std::string& text) {
     return true;
 }
 
+bool LooksLikeOption(const std::string& text) { return text.size() > 1 && text[0] == '-'; }
+
 }  // namespace
 
+CommandLine::CommandLine(int argc, char** argv, std::map<std::string, std::string> singleDash)
+    : argc_(argc), argv_(argv), singleDash_(std::move(singleDash)) {
+    singleDash_.emplace("-h", "--help");
+}
+
 bool CommandLine::Next() {
+    RefuseUnusedValue();
     if (next_ >= argc_) return false;
-    option_ = argv_[next_++];
+    std::string written = argv_[next_++];
+    const size_t equals = written.find('=');
+    hasJoined_ = LooksLikeOption(written) && equals != std::string::npos;
+    joined_ = hasJoined_ ? written.substr(equals + 1) : std::string();
+    if (hasJoined_) written.resize(equals);
+    written_ = written;
+    option_ = written;
+    if (LooksLikeOption(written) && written[1] != '-') {
+        const auto spelling = singleDash_.find(written);
+        option_ = spelling != singleDash_.end() ? spelling->second : "-" + written;
+    }
     // A second value would silently win over the first.
     if (!seen_.insert(option_).second) throw UsageError(option_ + " is given twice");
     return true;
 }
 
+void CommandLine::RefuseUnusedValue() const {
+    if (hasJoined_) throw UsageError(option_ + " takes no value, not \"" + joined_ + "\"");
+}
+
 std::string CommandLine::Value() {
-    if (next_ >= argc_) throw UsageError(option_ + " needs a value");
-    std::string value = argv_[next_++];
+    std::string value;
+    if (hasJoined_) {
+        value = joined_;
+        hasJoined_ = false;
+    } else {
+        if (next_ >= argc_) throw UsageError(option_ + " needs a value");
+        value = argv_[next_++];
+    }
     if (value.empty()) throw UsageError(option_ + " needs a value, not an empty one");
     return value;
+}
+
+std::string CommandLine::Path() {
+    if (!hasJoined_ && next_ < argc_ && LooksLikeOption(argv_[next_])) {
+        const std::string name = argv_[next_];
+        throw UsageError(option_ + " needs a file name, not the option " + name +
+                         " (for a file of that name write " + option_ + "=" + name + " or ./" +
+                         name + ")");
+    }
+    return Value();
 }
 
 long CommandLine::Number(long lowest, long highest) {
@@ -43,6 +82,6 @@ long CommandLine::Number(long lowest, long highest) {
     return number;
 }
 
-void CommandLine::Unknown() const { throw UsageError("unknown option " + option_); }
+void CommandLine::Unknown() const { throw UsageError("unknown option " + written_); }
 
 }  // namespace kalto

@@ -19,6 +19,7 @@ struct RenderOptions {
     std::string pngFolder;
     std::string raw;
     bool force = false;
+    bool quiet = false;  // no progress line, no closing lines
     bool help = false;
     bool version = false;
 };

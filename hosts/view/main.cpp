@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
 #include "EndingSignal.h"
 #include "ForeignWindow.h"
 #include "FramePacer.h"
 #include "FramePixels.h"
 #include "Letterbox.h"
+#include "RunProgram.h"
 #include "SceneHost.h"
 #include "SceneModule.h"
 #include "ViewOptions.h"
