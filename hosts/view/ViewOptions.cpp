@@ -18,7 +18,7 @@ const char ViewUsage[] =
     "  --paused       start paused\n"
     "  --module PATH  the scene module (Ostrel.Kalto.so next to this program, or\n"
     "                 the installed one in ../lib/ostrel/)\n"
-    "  --help         this text\n"
+    "  --help, -h     this text\n"
     "  --version      the program's version\n"
     "\n"
     "Unattended, as a screensaver:\n"

@@ -6,7 +6,7 @@ the plugin (names, order, kinds, ranges, defaults); and the clip kalto.mlt,
 whose frames melt renders byte for byte as kalto-render renders its key
 script.
 
-Usage: check_editor_files.py BUILD RENDERER DATADIR LIBDIR
+Usage: check_editor_files.py BUILD RENDERER DATADIR LIBDIR GENERATORS_DIR
 """
 import os
 import subprocess
@@ -16,7 +16,7 @@ import xml.etree.ElementTree as ElementTree
 
 import yaml
 
-build, renderer, datadir, libdir = sys.argv[1:5]
+build, renderer, datadir, libdir, generators = sys.argv[1:6]
 failures = []
 
 
@@ -41,7 +41,7 @@ with tempfile.TemporaryDirectory() as prefix:
     plugin = yaml.safe_load(query[query.index("---"):])
     check(plugin.get("title") == "Ostrel", f"melt shows the title {plugin.get('title')!r}")
 
-    description = os.path.join(prefix, datadir, "kdenlive", "generators", "ostrel.xml")
+    description = os.path.join(prefix, generators, "ostrel.xml")
     generator = ElementTree.parse(description).getroot()
     check(generator.tag == "generator" and generator.get("tag") == plugin["identifier"],
           f"the generator is for {generator.get('tag')}, not {plugin['identifier']}")
