@@ -14,6 +14,11 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// `text` as a message shows it: control characters as escapes (\n, \x1b),
+// so that an argument cannot break a message's line or drive the terminal,
+// and a long text cut after 64 characters, followed by "...".
+std::string Printable(const std::string& text);
+
 class CommandLine {
 public:
     // `singleDash` gives single-dash spellings that mean another option than

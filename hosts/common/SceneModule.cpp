@@ -106,7 +106,11 @@ std::string WhatIsWrong(int file, uint64_t fileSize) {
     const std::string shortBy =
         "the file is cut short: " + std::to_string(fileSize) + " bytes, but its headers describe ";
     if (header.e_phentsize != sizeof(ElfW(Phdr)) ||
-        !Within(header.e_phoff, uint64_t{header.e_phnum} * sizeof(ElfW(Phdr)), fileSize))
+        (header.e_shnum != 0 && header.e_shentsize != sizeof(ElfW(Shdr))))
+        return "its ELF header gives table entries of " + std::to_string(header.e_phentsize) +
+               " and " + std::to_string(header.e_shentsize) + " bytes, not " +
+               std::to_string(sizeof(ElfW(Phdr))) + " and " + std::to_string(sizeof(ElfW(Shdr)));
+    if (!Within(header.e_phoff, uint64_t{header.e_phnum} * sizeof(ElfW(Phdr)), fileSize))
         return shortBy + "program headers beyond them";
     std::vector<ElfW(Phdr)> segments(header.e_phnum);
     if (!ReadAt(file, segments.data(), segments.size() * sizeof(ElfW(Phdr)), header.e_phoff))
@@ -116,8 +120,7 @@ std::string WhatIsWrong(int file, uint64_t fileSize) {
             return shortBy + "a segment up to byte " +
                    std::to_string(segment.p_offset + segment.p_filesz);
     if (header.e_shnum == 0) return "";
-    if (header.e_shentsize != sizeof(ElfW(Shdr)) ||
-        !Within(header.e_shoff, uint64_t{header.e_shnum} * sizeof(ElfW(Shdr)), fileSize))
+    if (!Within(header.e_shoff, uint64_t{header.e_shnum} * sizeof(ElfW(Shdr)), fileSize))
         return shortBy + "section headers beyond them";
     std::vector<ElfW(Shdr)> sections(header.e_shnum);
     if (!ReadAt(file, sections.data(), sections.size() * sizeof(ElfW(Shdr)), header.e_shoff))

@@ -80,6 +80,13 @@ TEST(CommandLineTest, RefusesWhatItCannotReadAndSaysWhy) {
         {{"-speed"}, "unknown option -speed"},
         {{"frames"}, "unknown option frames"},
         {{"-"}, "unknown option -"},
+        {{""}, "an empty argument where an option belongs"},
+        // what an argument holds cannot break the message's line
+        {{"--fr\names"}, "unknown option --fr\\names"},
+        {{"--gif", "--" + std::string(100000, 'x')},
+         "--gif needs a file name, not the option --" + std::string(62, 'x') + "... (for"},
+        {{"--frames", "1\x1b[2J"},
+         "--frames takes a whole number from 1 to 100, not \"1\\x1b[2J\""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Read(c.arguments).rfind(c.message, 0), 0u) << Read(c.arguments);
