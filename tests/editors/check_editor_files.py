@@ -6,7 +6,8 @@ the plugin (names, order, kinds, ranges, defaults); and the clip kalto.mlt,
 whose frames melt renders byte for byte as kalto-render renders its key
 script.
 
-Usage: check_editor_files.py BUILD RENDERER DATADIR LIBDIR GENERATORS_DIR
+Usage: check_editor_files.py BUILD RENDERER DATADIR LIBDIR GENERATORS_DIR [PRELOAD]
+(PRELOAD: the sanitizers' run-time, for melt to load a sanitized plugin)
 """
 import os
 import subprocess
@@ -17,6 +18,7 @@ import xml.etree.ElementTree as ElementTree
 import yaml
 
 build, renderer, datadir, libdir, generators = sys.argv[1:6]
+preload = sys.argv[6] if len(sys.argv) > 6 else ""
 failures = []
 
 
@@ -34,6 +36,8 @@ with tempfile.TemporaryDirectory() as prefix:
     subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
                    stdout=subprocess.DEVNULL)
     environment = dict(os.environ, FREI0R_PATH=os.path.join(prefix, libdir, "frei0r-1"))
+    if preload:
+        environment.update(LD_PRELOAD=preload, ASAN_OPTIONS="detect_leaks=0:halt_on_error=1")
 
     # The plugin's parameters as melt shows them to every MLT program.
     query = subprocess.run(["melt", "-query", "producer=frei0r.kalto"], env=environment,

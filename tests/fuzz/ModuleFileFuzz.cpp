@@ -1,5 +1,5 @@
-// The module loader on generated files: the built module (named by
-// OSTREL_FUZZ_MODULE) cut short and with fields of its ELF header replaced,
+// The module loader on generated files: the module built beside this
+// target cut short and with fields of its ELF header replaced,
 // the fields a file of another kind or a damaged one differs in. The file
 // loads and makes a scene exactly when it is the module unchanged; every
 // other one is refused with a message that names the file and says why;
@@ -28,12 +28,7 @@ constexpr size_t Fields[] = {4, 5, 6, 16, 17, 18, 19, 20, 21, 22, 23, 39, 47, 54
 
 const std::string& Module() {
     static const std::string bytes = [] {
-        const char* path = std::getenv("OSTREL_FUZZ_MODULE");
-        if (path == nullptr) {
-            std::fprintf(stderr, "OSTREL_FUZZ_MODULE names no module\n");
-            std::abort();
-        }
-        std::ifstream file(path, std::ios::binary);
+        std::ifstream file(FUZZ_MODULE_PATH, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), {});
     }();
     return bytes;
