@@ -64,8 +64,8 @@ std::string SizeText(unsigned long long bytes) {
     return Printed("%.1f ", size) + units[unit];
 }
 
-bool ProgressLine::Show(long done, double seconds) {
-    if (drawn_ && done < total_ && seconds - drawnAt_ < 0.1) return false;
+void ProgressLine::Show(long done, double seconds) {
+    if (drawn_ && done < total_ && seconds - drawnAt_ < 0.1) return;
     const std::string text = std::string(program_) + ": " + ProgressText(done, total_, seconds);
     // Spaces over what a longer line before left.
     const size_t blank = width_ > text.size() ? width_ - text.size() : 0;
@@ -74,7 +74,6 @@ bool ProgressLine::Show(long done, double seconds) {
     width_ = text.size();
     drawnAt_ = seconds;
     drawn_ = true;
-    return true;
 }
 
 void ProgressLine::End() {

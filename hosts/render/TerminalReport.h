@@ -22,8 +22,7 @@ public:
 
     // `done` frames after `seconds`: drawn when a tenth of a second has
     // passed since the line was last drawn, and always for the last frame.
-    // True when it drew.
-    bool Show(long done, double seconds);
+    void Show(long done, double seconds);
     // Ends the line, when one was drawn.
     void End();
 

@@ -84,6 +84,9 @@ int RenderInto(const RenderOptions& options, SceneModule& module, Sinks& sinks) 
     const bool toPerson = !options.quiet && isatty(STDERR_FILENO) == 1;
     ProgressLine progress(Program, options.frames, stderr);
     const auto start = std::chrono::steady_clock::now();
+    auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     SceneHost host(module.GetScene());
     RunFrames(
         host, options.frames, [&](long number) { return options.keys.KeysAt(number); },
@@ -92,10 +95,7 @@ int RenderInto(const RenderOptions& options, SceneModule& module, Sinks& sinks) 
             for (auto& sink : sinks)
                 if (!sink->Write(shown.FrameNumber(), shown.Frame(), shown.Colours(), error))
                     return false;
-            if (toPerson)
-                progress.Show(shown.FrameNumber() + 1, std::chrono::duration<double>(
-                                                           std::chrono::steady_clock::now() - start)
-                                                           .count());
+            if (toPerson) progress.Show(shown.FrameNumber() + 1, seconds());
             return true;
         });
     progress.End();

@@ -2,7 +2,7 @@
 """Checks that a program's options are the same set everywhere they are
 listed: its --help, its manual page, its bash and zsh completions and the
 README's options summary for it (the text between
-<!-- options PROGRAM --> and <!-- end options --> markers).
+<!-- options: PROGRAM --> and <!-- end options --> markers).
 
 Usage: check_option_lists.py PROGRAM MAN_PAGE README COMPLETIONS_FOLDER
 """
@@ -49,7 +49,7 @@ def from_zsh():
 
 
 def from_readme():
-    blocks = re.findall(rf"<!-- options {re.escape(name)} -->(.*?)<!-- end options -->",
+    blocks = re.findall(rf"<!-- options: {re.escape(name)} -->(.*?)<!-- end options -->",
                         open(readme).read(), re.S)
     return {option for block in blocks for option in re.findall(OPTION, block)}
 
