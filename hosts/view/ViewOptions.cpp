@@ -51,7 +51,7 @@ ViewOptions ParseViewOptions(int argc, char** argv) {
         } else if (option == "--frames") {
             options.frames = line.Number(1, 1000000000);
         } else if (option == "--module") {
-            options.module = line.Value();
+            options.module = line.Path();
         } else if (option == "--paused") {
             options.paused = true;
         } else if (option == "--help") {
