@@ -5,7 +5,7 @@
 #   <libdir>/cmake/Ostrel/   find_package(Ostrel): Ostrel::HostApi, OSTREL_MODULE
 #   <libdir>/pkgconfig/      ostrel.pc: the same for pkg-config
 #   share/man/man1/          kalto-view.1, kalto-render.1
-#   share/doc/ostrel/        README.md
+#   share/doc/ostrel/        the user documents, docs/user/*.md
 # Other parts of the build add their own files next to these. Every path
 # written into an installed file is relative to that file, so the tree
 # works wherever it is moved.
@@ -17,7 +17,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ostrel DESTINATION ${CMAKE_INSTA
         FILES_MATCHING PATTERN "*.h")
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/kalto-view.1 ${PROJECT_SOURCE_DIR}/docs/man/kalto-render.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${OSTREL_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/user/ DESTINATION ${OSTREL_INSTALL_DOCDIR})
 
 # find_package(Ostrel CONFIG): the config file finds the tree from its own
 # place (PACKAGE_PREFIX_DIR).

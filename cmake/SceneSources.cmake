@@ -13,15 +13,18 @@ set(OSTREL_SCENE_SOURCES_DIR "${CMAKE_CURRENT_LIST_DIR}/../src")
 # The filter's hot files are compiled like the rest, by the build's own
 # compiler (g++ -O2 natively, the lane passes without one optimisation
 # that src/CMakeLists.txt names; clang -O3 for Windows): with their loops
-# unrolled in full by pragmas, clang -O3 ran the native lane passes within
-# 5% of g++ -O2, too little to bring a second compiler into the native
-# build. Avx2Interior.cpp needs AVX2 (the file says how each build gives it)
-# and is tuned for Zen 3 (cmake/windows-msvc/CMakeLists.txt says why).
+# unrolled in full by pragmas, clang -O3 ran the native lane passes about
+# as fast as g++ -O2 (docs/PERFORMANCE.md), too little gain to bring a
+# second compiler into the native build. Avx2Interior.cpp needs AVX2 (the
+# file says how each build gives it) and is tuned for Zen 3
+# (cmake/windows-msvc/CMakeLists.txt says why).
 set(OSTREL_FILTER_SOURCES
   effect/FilterPass.cpp
   effect/filter/Avx2Interior.cpp
   effect/filter/CpuFeatures.cpp
-  effect/filter/SerialPass.cpp
+  effect/filter/FrameEnds.cpp
+  effect/filter/SerialInterior.cpp
+  effect/filter/SevenSourceSum.cpp
   effect/filter/Sse2Interior.cpp
   effect/filter/WasmSimdInterior.cpp)
 set(OSTREL_EFFECT_SOURCES

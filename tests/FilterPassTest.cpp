@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "../src/effect/FillPatterns.h"
 #include "../src/effect/FilterPass.h"
-#include "../src/effect/SceneRand.h"
 #include "support/EffectFixture.h"
-#include "support/ReferenceFilter.h"
 
 namespace ostrel::test {
 namespace {
@@ -70,39 +67,19 @@ TEST(FilterPassTest, ReadsSeeThisPassesWrites) {
     EXPECT_EQ(frame[63999], 20 / 7);
 }
 
-class FilterOracleTest : public EffectFixture {
-protected:
-    // Runs both passes `steps` times from `start`, comparing after each.
-    void ExpectSameAsReference(Frame start, int steps, const char* what) {
-        Frame reference = start;
-        for (int step = 0; step < steps; ++step) {
-            FilterPass(start.data());
-            ReferenceFilterPass(reference.data());
-            ASSERT_EQ(start, reference) << what << ", step " << step;
-        }
-    }
-};
+// The pass the scene runs is the fastest path's (FilterPathTest checks
+// every path against the reference). Under ctest each case runs in a
+// process of its own, so this one also sees the first pass, which chooses.
+class FilterDispatchTest : public EffectFixture {};
 
-TEST_F(FilterOracleTest, MatchesReferenceFromEveryPattern) {
-    for (int number : {PatternNoise, PatternBlocks, PatternRows}) {
-        Frame start(FrameSize);
-        FillFrame(start.data(), number);
-        ExpectSameAsReference(start, 300, "pattern");
+TEST_F(FilterDispatchTest, FilterPassIsTheFastestPathsPass) {
+    FillFrame(frame.data(), PatternNoise);
+    Frame fastest = frame;
+    for (int pass = 0; pass < 20; ++pass) {
+        FilterPass(frame.data());
+        FilterPassWith(FastestFilterPath(), fastest.data());
+        ASSERT_EQ(frame, fastest) << "pass " << pass;
     }
-}
-
-TEST_F(FilterOracleTest, MatchesReferenceFromRandomAndBoundaryFrames) {
-    std::mt19937 random(20261222);
-    const uint8_t boundary[] = {0, 1, 6, 7, 8, 127, 128, 129, 254, 255};
-    for (int trial = 0; trial < 20; ++trial) {
-        Frame start(FrameSize);
-        if (trial % 2 == 0)
-            for (auto& v : start) v = static_cast<uint8_t>(random());
-        else
-            for (auto& v : start) v = boundary[random() % std::size(boundary)];
-        ExpectSameAsReference(start, 10, trial % 2 ? "boundary values" : "random");
-    }
-    for (uint8_t value : boundary) ExpectSameAsReference(Frame(FrameSize, value), 5, "uniform");
 }
 
 }  // namespace

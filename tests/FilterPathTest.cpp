@@ -9,7 +9,9 @@
 #include "../src/effect/FillPatterns.h"
 #include "../src/effect/FilterPass.h"
 #include "../src/effect/SceneRand.h"
-#include "../src/effect/filter/FilterParts.h"
+#include "../src/effect/filter/ChainStep.h"
+#include "../src/effect/filter/CpuFeatures.h"
+#include "../src/effect/filter/PathInteriors.h"
 #include "support/AllocationCounter.h"
 #include "support/ReferenceFilter.h"
 
@@ -131,7 +133,7 @@ TEST_P(FilterPathTest, AllocatesNothing) {
     EXPECT_EQ(AllocationCount() - before, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPath, FilterPathTest,
+INSTANTIATE_TEST_SUITE_P(, FilterPathTest,
                          testing::Values(FilterPath::Serial, FilterPath::Sse2, FilterPath::Avx2,
                                          FilterPath::WasmSimd),
                          PathName);

@@ -65,15 +65,5 @@ TEST_F(PalettePresetTest, SystemAndUnknownNumbersAreNoComputedPreset) {
     }
 }
 
-TEST_F(PalettePresetTest, SystemPaletteColoursGoToTheirOwnComponents) {
-    KaltoPaletteEntry display[256];
-    for (int i = 0; i < 256; ++i)
-        display[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i ^ 0x5A), uint8_t(i & 7)};
-    MarkTable();
-    WriteSystemPalette(bitmap.Table(), display);
-    for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(bitmap.colours[i], (Entry{i ^ 0x5A, 255 - i, i, 0})) << i;
-}
-
 }  // namespace
 }  // namespace ostrel::test

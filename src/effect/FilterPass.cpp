@@ -1,6 +1,8 @@
 #include "FilterPass.h"
 
-#include "filter/FilterParts.h"
+#include "filter/CpuFeatures.h"
+#include "filter/FrameEnds.h"
+#include "filter/PathInteriors.h"
 
 namespace ostrel {
 namespace {

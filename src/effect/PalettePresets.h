@@ -1,4 +1,6 @@
 // The seven colour tables a scene can write into the host's BITMAPINFO.
+// Start-up writes only Green; the other six exist because the scene's
+// palette operation (NoiseScene::ApplyPalette) takes any preset number.
 #pragma once
 
 #include <ostrel/HostServices.h>

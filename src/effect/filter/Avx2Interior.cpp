@@ -5,7 +5,7 @@
 // target attribute. When clang works as the Windows system compiler does,
 // its AVX2 intrinsics exist only when the whole file is compiled for AVX2,
 // so that build compiles this file, and no other, with -mavx2.
-#include "FilterParts.h"
+#include "PathInteriors.h"
 
 #if OSTREL_AVX2_PATH
 #if defined(_MSC_VER) && !defined(__AVX2__)

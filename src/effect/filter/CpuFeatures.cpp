@@ -3,7 +3,7 @@
 // processor itself (cpuid, xgetbv), so it needs no system service. This
 // file is compiled for the baseline instruction set: it runs before
 // anything knows whether AVX2 may.
-#include "FilterParts.h"
+#include "CpuFeatures.h"
 
 #if OSTREL_AVX2_PATH
 #include <cpuid.h>

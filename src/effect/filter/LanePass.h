@@ -5,7 +5,7 @@
 // other source of p is either at least 319 positions back or the previous
 // frame's value at p or p + 1, so for a block of up to 319 pixels those
 // seven sources can all be summed before the block is written; only the
-// left neighbour, p - 1, links one pixel to the next (FilterParts.h).
+// left neighbour, p - 1, links one pixel to the next (SevenSourceSum.h).
 //
 // Why the chain can be cut. Each step divides by seven, so two different
 // left neighbours mostly lead to the same pixel after a few steps: the
@@ -91,7 +91,9 @@
 #include <stdint.h>
 
 #include "../FilterPass.h"
-#include "FilterParts.h"
+#include "ChainStep.h"
+#include "FrameEnds.h"
+#include "SevenSourceSum.h"
 
 namespace ostrel::filter {
 
@@ -265,7 +267,7 @@ private:
     // `v`, with the optimiser no longer knowing how it was made. clang
     // rewrites a - (b ^ c), for a constant c, as (a + (b ^ ~c)) + 1: in Step
     // that is a sixth operation, and a third dependent one, in every step
-    // of every round (5% of a pass in the Windows module). The statement
+    // of every round, which the Windows module's pass feels. The statement
     // itself emits nothing. g++ keeps the subtraction as written; there the
     // statement would only cost register copies, so it is left out.
     static V Opaque(V v) {
@@ -436,10 +438,10 @@ private:
     // The first round's guess in the interior: the mean of the four sources
     // of pixel FirstGuessedStep - 1 that the early sums hold (two rows back
     // and the previous frame's), biased. Where the picture is far from 0 it
-    // is much nearer the pixel than 0 is: after 2000 steps 20% of the
-    // blocks need a third round instead of 37%. The early sums carry
-    // EarlySumBias and ValueBias for each of those four, so the mean plus
-    // ValueBias is (sum - EarlySumBias) / 4, rounded down: 0 to 255.
+    // is much nearer the pixel than 0 is, so far fewer blocks need a third
+    // round. The early sums carry EarlySumBias and ValueBias for each of
+    // those four, so the mean plus ValueBias is (sum - EarlySumBias) / 4,
+    // rounded down: 0 to 255.
     static void GuessFromEarlySums(const Steps& early, V (&guess)[Registers]) {
 #pragma GCC unroll MostRegisters
         for (int r = 0; r < Registers; ++r)
@@ -451,8 +453,8 @@ private:
     // (and -ValueBias, for the left neighbour): with the pixel's own value v
     // standing in for its unknown left neighbour, v = (sum + v) / 7, so
     // v = sum / 6 (the high half of the product with ceil(2^16 / 6)),
-    // biased. Against a guess of 0 the head takes 5% less time. Like any
-    // guess it may be wrong, even outside 0 to 255: that costs a round.
+    // biased: nearer than a guess of 0, so the head needs fewer rounds. Like
+    // any guess it may be wrong, even outside 0 to 255: that costs a round.
     static void GuessFromSevenSums(const Steps& sums, V (&guess)[Registers]) {
         constexpr int16_t SixthMultiplier = 10923;
 #pragma GCC unroll MostRegisters
@@ -476,9 +478,8 @@ private:
     // for no value of the block before, and runs alongside its last round.
     // The guess is of the value before step FirstGuessedStep, not of the
     // stretch's incoming one: a round one step shorter leaves more blocks
-    // needing a third, but each block waits less for the one before: with
-    // the guess below, a pass with AVX2 takes 6% to 9% less time than from
-    // 0 at step 0.
+    // needing a third, but each block waits less for the one before, and
+    // with the guess below the pass is faster than from 0 at step 0.
     // Only the stretches' last values are kept: a later round always
     // follows, and it writes every step.
     static constexpr int FirstGuessedStep = 1;

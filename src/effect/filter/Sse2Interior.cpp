@@ -2,7 +2,7 @@
 // step. SSE2 is the baseline of every x86 build, 32-bit Windows included.
 // The simplest path: a new one can start from this file and the list of
 // what a path provides in LanePass.h.
-#include "FilterParts.h"
+#include "PathInteriors.h"
 
 #if OSTREL_SSE2_PATH
 #include <emmintrin.h>

@@ -2,7 +2,7 @@
 // vector, four vectors per step, as with SSE2. Compiled in only when the
 // build targets SIMD (-msimd128); the page loads that build where the
 // browser accepts it.
-#include "FilterParts.h"
+#include "PathInteriors.h"
 
 #if OSTREL_WASM_SIMD_PATH
 #include <wasm_simd128.h>

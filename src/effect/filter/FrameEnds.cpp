@@ -1,14 +1,13 @@
-// The out-of-range pixels at both ends of the frame, and the serial
-// interior: the portable path, and the tail of the vector paths.
+// The out-of-range pixels at both ends of the frame.
+#include "FrameEnds.h"
+
 #include <ostrel/Scene.h>
 
 #include "../FilterPass.h"
-#include "FilterParts.h"
+#include "SevenSourceSum.h"
 
 namespace ostrel::filter {
 namespace {
-
-int Signed(uint8_t value) { return static_cast<int8_t>(value); }
 
 // The head, pixels 0 to 641, runs like the interior: the seven sources
 // other than the left neighbour summed ahead for a stretch of pixels, then
@@ -106,41 +105,5 @@ void FilterHead(uint8_t* frame, StretchChain chain) {
 }
 
 void FilterLastPixel(uint8_t* frame) { frame[LastPixel] = FilterPixelWrapped(frame, LastPixel); }
-
-int16_t SevenSum(const uint8_t* f) {
-    int sum = 0;
-#pragma GCC unroll 7
-    for (int offset : SevenSourceOffsets) sum += Signed(f[offset]);
-    return static_cast<int16_t>(sum);
-}
-
-// Groups of a fixed size, which compilers turn into wide loads (the
-// interior path of processors without a vector unit of ours).
-void SumSevenSources(const uint8_t* __restrict frame, int begin, int count,
-                     int16_t* __restrict sums) {
-    constexpr int Group = 16;
-    const uint8_t* __restrict f = frame + begin;
-    int i = 0;
-    for (; i + Group <= count; i += Group)
-        for (int k = 0; k < Group; ++k) sums[i + k] = SevenSum(f + i + k);
-    for (; i < count; ++i) sums[i] = SevenSum(f + i);
-}
-
-void SerialChain(uint8_t* frame, int begin, int count, const int16_t* sums, int left) {
-    for (int i = 0; i < count; ++i) {
-        left = ChainStep(sums[i], left);
-        frame[begin + i] = static_cast<uint8_t>(left);
-    }
-}
-
-void SerialInterior(uint8_t* frame) {
-    int16_t sums[LongestStretch];
-    for (int begin = FirstPixelInRange; begin < LastPixel;) {
-        const int count = LastPixel - begin < LongestStretch ? LastPixel - begin : LongestStretch;
-        SumSevenSources(frame, begin, count, sums);
-        SerialChain(frame, begin, count, sums, Signed(frame[begin - 1]));
-        begin += count;
-    }
-}
 
 }  // namespace ostrel::filter
