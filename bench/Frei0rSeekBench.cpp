@@ -1,7 +1,7 @@
-// The frei0r plugin's seeks, on a timeline that has played the first hour
-// of frames (252000 at 70 a second, which takes a few seconds to make):
-// going back to a random frame of it, to the frames farthest from a
-// checkpoint, and the memory its checkpoints take.
+// The host kit's seeks (the frei0r plugin's and the element's), on a timeline that has played the
+// first hour of frames (252000 at 70 a second, which takes a few seconds to make): going back to a
+// random frame of it, to the frames farthest from a checkpoint, and the memory its checkpoints
+// take.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -10,15 +10,16 @@
 
 namespace {
 
-using kalto::frei0r::Checkpoints;
-using kalto::frei0r::FrameTimeline;
+using kalto::kit::Checkpoints;
+using kalto::kit::FrameTimeline;
 
 constexpr long HourOfFrames = 70L * 3600;
 
 FrameTimeline& PlayedAnHour() {
     static FrameTimeline* timeline = [] {
         auto* played = new FrameTimeline();
-        played->GoTo(HourOfFrames - 1);
+        while (!played->GoTo(HourOfFrames - 1)) {
+        }
         return played;
     }();
     return *timeline;

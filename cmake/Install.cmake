@@ -2,13 +2,13 @@
 #   bin/                     kalto-view, kalto-render
 #   <libdir>/ostrel/         Ostrel.Kalto.so, where the installed programs look
 #   include/ostrel/          the headers a host compiles against
-#   <libdir>/cmake/Ostrel/   find_package(Ostrel): Ostrel::HostApi, OSTREL_MODULE
+#   <libdir>/cmake/Ostrel/   find_package(Ostrel): Ostrel::HostApi, Ostrel::Module
 #   <libdir>/pkgconfig/      ostrel.pc: the same for pkg-config
 #   share/man/man1/          kalto-view.1, kalto-render.1
 #   share/doc/ostrel/        the user documents, docs/user/*.md
 # Other parts of the build add their own files next to these. Every path
 # written into an installed file is relative to that file, so the tree
-# works wherever it is moved.
+# works wherever it is moved (ostrel.pc under /usr or /usr/local excepted).
 include(CMakePackageConfigHelpers)
 
 install(TARGETS kalto-view kalto-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -32,12 +32,18 @@ write_basic_package_version_file(${sdk_dir}/OstrelConfigVersion.cmake
 install(FILES ${sdk_dir}/OstrelConfig.cmake ${sdk_dir}/OstrelConfigVersion.cmake
         DESTINATION ${OSTREL_INSTALL_CMAKEDIR})
 
-# pkg-config ostrel: its paths start from the .pc file's own folder.
+# pkg-config ostrel: relative to the .pc file's own folder, so that the tree
+# can move; a system prefix, known only at install time, is written as it
+# is (cmake/sdk/InstallPkgConfig.cmake).
 set(pc_dir "${CMAKE_INSTALL_PREFIX}/${OSTREL_INSTALL_PKGCONFIGDIR}")
-file(RELATIVE_PATH OSTREL_PC_PREFIX "${pc_dir}" "${CMAKE_INSTALL_PREFIX}")
-string(REGEX REPLACE "/$" "" OSTREL_PC_PREFIX "${OSTREL_PC_PREFIX}")
+file(RELATIVE_PATH pc_up "${pc_dir}" "${CMAKE_INSTALL_PREFIX}")
+string(REGEX REPLACE "/$" "" pc_up "${pc_up}")
+set(OSTREL_PC_PREFIX "\${pcfiledir}/${pc_up}")
 file(RELATIVE_PATH OSTREL_PC_INCLUDEDIR "${CMAKE_INSTALL_PREFIX}" "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
 file(RELATIVE_PATH OSTREL_PC_MODULE "${CMAKE_INSTALL_PREFIX}"
      "${CMAKE_INSTALL_FULL_LIBDIR}/ostrel/${OSTREL_MODULE_NAME}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/sdk/ostrel.pc.in ${sdk_dir}/ostrel.pc @ONLY)
-install(FILES ${sdk_dir}/ostrel.pc DESTINATION ${OSTREL_INSTALL_PKGCONFIGDIR})
+install(CODE "set(OSTREL_PC_FILE \"${sdk_dir}/ostrel.pc\")
+set(OSTREL_PC_UP \"${pc_up}\")
+set(OSTREL_PC_DIR \"${OSTREL_INSTALL_PKGCONFIGDIR}\")")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/sdk/InstallPkgConfig.cmake)

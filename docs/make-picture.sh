@@ -3,7 +3,7 @@
 # four seconds at the real 70 frames a second: the start-up noise turning
 # into the flowing texture, Enter held on frame 180 (a re-seed with the
 # striped pattern), and the texture forming again. A lossy WebP (quality 60,
-# effort 6) keeps it under 4 MB; the lossless one would be about 15 MB. The
+# effort 6) keeps it under 4 MB; the lossless one would be about 13 MB. The
 # same bytes on every run.
 # It needs only what scripts/run.sh installs: it builds the release
 # configuration, the module and the renderer alone.

@@ -3,7 +3,8 @@
 # next to the literal and the best serial pass, the fills and panning, with
 # the ratios (of medians of nine repetitions) last; then, when the Windows
 # build is there, the Windows module's step under Wine, and the web page's
-# two WebAssembly builds under node and in Chromium. Extra arguments go to
+# two WebAssembly builds under node and in Chromium, and the renderer's
+# outputs next to ffmpeg (bench/render-bench.sh). Extra arguments go to
 # the native benchmark program (e.g. --benchmark_filter=Step).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,3 +43,7 @@ if [ -f build/default/web/ostrel-simd.wasm ] && command -v node >/dev/null; then
     node bench/web/step-bench.mjs build/default/web
   fi
 fi
+
+# The renderer's outputs against ffmpeg, at 1, 2 and all threads (minutes).
+echo
+bench/render-bench.sh build/default/kalto-render

@@ -24,6 +24,10 @@ void CatchEndingSignals() {
 
 int EndingSignal() { return caught; }
 
+void NoteEndingSignal(int signal) {
+    if (caught == 0) caught = signal;
+}
+
 void EndBySignal(int signal) {
     std::signal(signal, SIG_DFL);
     sigset_t only;

@@ -17,6 +17,10 @@ void CatchEndingSignals();
 // The signal caught so far, or 0.
 int EndingSignal();
 
+// Ends the run as if `signal` had been caught: for a failure that a filter
+// dies of, such as a write to a pipe whose reader has gone (SIGPIPE).
+void NoteEndingSignal(int signal);
+
 // Ends the process by `signal`, as it would have ended with no handler.
 [[noreturn]] void EndBySignal(int signal);
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "OutputFile.h"
 
@@ -14,11 +15,13 @@ constexpr int RgbFrameSize = ostrel::FrameSize * 3;
 
 // Packed 8-bit red, green, blue for every pixel, row 0 first.
 void ExpandToRgb(const uint8_t* frame, const RGBQUAD* colours, uint8_t* rgb);
+// 0xAARRGGBB for every pixel, opaque, row 0 first.
+void ExpandToArgb(const uint8_t* frame, const RGBQUAD* colours, uint32_t* argb);
 
-// Writes the frame as a palettized PNG with the 256 colours to `file`. On
-// failure returns false and sets `error`.
-bool WritePalettedPng(OutputFile& file, const uint8_t* frame, const RGBQUAD* colours,
-                      std::string& error);
+// The frame as a palettized PNG with the 256 colours, appended to `png`.
+// On failure returns false and sets `message` (libpng's reason).
+bool EncodePalettedPng(const uint8_t* frame, const RGBQUAD* colours, std::vector<uint8_t>& png,
+                       std::string& message);
 
 // Saves the frame as a PNG file at `path`, which must not exist yet; the
 // file appears whole or not at all. On failure returns false and sets

@@ -1,50 +1,132 @@
 #include "KeyScript.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <cstdlib>
 
 #include "CommandLine.h"
 
 namespace kalto {
 namespace {
 
+constexpr size_t TokenShown = 40;
+constexpr size_t ContextShown = 30;
+
+// A missing token has length 0; it is still shown with a caret.
 bool Refuse(KeyScriptFault& fault, size_t at, size_t length, const std::string& reason) {
-    fault = {at, length == 0 ? 1 : length, reason};
+    fault = {at, length, reason};
     return false;
 }
 
 // A frame number written in text[from, to).
 long FrameNumberAt(const std::string& text, size_t from, size_t to) {
     if (from == to || to - from > 9) return -1;
-    for (size_t i = from; i < to; ++i)
+    long number = 0;
+    for (size_t i = from; i < to; ++i) {
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
-    return std::strtol(text.substr(from, to - from).c_str(), nullptr, 10);
+        number = number * 10 + (text[i] - '0');
+    }
+    return number;
+}
+
+// Where `what` first is in text[from, to), or `to`.
+size_t FindIn(const std::string& text, size_t from, size_t to, char what) {
+    return static_cast<size_t>(std::find(text.begin() + from, text.begin() + to, what) -
+                               text.begin());
+}
+
+bool ContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The characters (not bytes) of text[from, to): what a terminal shows.
+size_t Columns(const std::string& text, size_t from, size_t to) {
+    size_t columns = 0;
+    for (size_t i = from; i < to; ++i) columns += ContinuationByte(text[i]) ? 0 : 1;
+    return columns;
+}
+
+// `at` moved back by up to `count` characters, never into a character.
+size_t CharactersBack(const std::string& text, size_t at, size_t count) {
+    while (at > 0 && count > 0) {
+        --at;
+        if (!ContinuationByte(text[at])) --count;
+    }
+    return at;
+}
+
+// `at` moved on by up to `count` characters, never into a character (stray
+// continuation bytes count as part of the character before them).
+size_t CharactersOn(const std::string& text, size_t at, size_t count) {
+    while (at < text.size() && ContinuationByte(text[at])) ++at;
+    while (at < text.size() && count > 0) {
+        ++at;
+        while (at < text.size() && ContinuationByte(text[at])) ++at;
+        --count;
+    }
+    return at;
+}
+
+// text[from, to) as one line: control characters (a pasted line break, a
+// tab) become spaces, each still one column under which a caret can go.
+std::string OneLine(const std::string& text, size_t from, size_t to) {
+    std::string line = text.substr(from, to - from);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return line;
+}
+
+std::string Quoted(const std::string& text, size_t from, size_t to) {
+    const size_t cut = CharactersOn(text, from, TokenShown);
+    return "\"" + OneLine(text, from, std::min(cut, to)) + (cut < to ? "...\"" : "\"");
 }
 
 }  // namespace
 
+std::string QuoteShort(const std::string& text) { return Quoted(text, 0, text.size()); }
+
+std::string KeyScriptFault::Token(const std::string& text) const {
+    const size_t from = std::min(at, text.size());
+    return Quoted(text, from, std::min(text.size(), at + length));
+}
+
+std::string KeyScriptFault::Excerpt(const std::string& text) const {
+    const size_t from = std::min(at, text.size());
+    const size_t tokenEnd = CharactersOn(text, from, TokenShown);
+    const size_t to = std::min(std::min(text.size(), at + length), tokenEnd);
+    const size_t start = CharactersBack(text, from, ContextShown);
+    const size_t end = CharactersOn(text, to, ContextShown);
+    const std::string before = start > 0 ? "..." : "";
+    const std::string line = before + OneLine(text, start, end) + (end < text.size() ? "..." : "");
+    // A token that starts at the end (a missing one) still gets its caret.
+    const size_t carets = std::max<size_t>(1, Columns(text, from, to));
+    return "  " + line + "\n  " + std::string(before.size() + Columns(text, start, from), ' ') +
+           std::string(carets, '^');
+}
+
 bool KeyScript::Read(const std::string& text, long frames, KeyScript& script,
                      KeyScriptFault& fault) {
-    if (text.empty()) return Refuse(fault, 0, 1, "the script is empty");
-    KeyScript read;
+    if (text.empty()) return Refuse(fault, 0, 0, "the script is empty");
+    struct Entry {
+        KeySet keys;
+        long first;
+        long last;
+    };
+    std::vector<Entry> entries;
     size_t start = 0;
     while (start <= text.size()) {
-        size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        const size_t at = text.find('@', start);
-        if (at == std::string::npos || at >= end)
+        const size_t end = FindIn(text, start, text.size(), ',');
+        const size_t at = FindIn(text, start, end, '@');
+        if (at == end)
             return Refuse(fault, start, end - start, "expected keys@frames, e.g. enter@40-45");
 
         const KeyNames names = ReadKeyNames(text, start, at);
         if (names.keys == 0)
             return Refuse(fault, names.unknownAt, names.unknownLength,
-                          "unknown key \"" + text.substr(names.unknownAt, names.unknownLength) +
-                              "\" (keys: " + KeyNameList + ")");
+                          "unknown key " +
+                              Quoted(text, names.unknownAt, names.unknownAt + names.unknownLength) +
+                              " (keys: " + KeyNameList + ")");
         Entry entry{names.keys, 0, 0};
 
-        const size_t dash = text.find('-', at);
-        const size_t firstEnd = dash != std::string::npos && dash < end ? dash : end;
+        const size_t firstEnd = FindIn(text, at, end, '-');
         entry.first = FrameNumberAt(text, at + 1, firstEnd);
         entry.last = firstEnd == end ? entry.first : FrameNumberAt(text, firstEnd + 1, end);
         if (entry.first < 0 || entry.last < 0)
@@ -63,42 +145,69 @@ bool KeyScript::Read(const std::string& text, long frames, KeyScript& script,
                           "frame " + std::to_string(entry.last) + " is past the last frame, " +
                               std::to_string(frames - 1));
         }
-        read.entries_.push_back(entry);
+        entries.push_back(entry);
         start = end + 1;
+    }
+
+    // Each key is held where at least one of its entries covers the frame:
+    // count, per key, the entries begun and not yet ended.
+    std::vector<std::pair<long, int>> edges;  // frame, +1 or -1 per key bit
+    edges.reserve(entries.size() * 2);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        edges.push_back({entries[i].first, static_cast<int>(i) + 1});
+        edges.push_back({entries[i].last + 1, -static_cast<int>(i) - 1});
+    }
+    std::sort(edges.begin(), edges.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    KeyScript read;
+    std::array<long, 8> covering{};
+    for (size_t i = 0; i < edges.size();) {
+        const long frame = edges[i].first;
+        for (; i < edges.size() && edges[i].first == frame; ++i) {
+            const int index = edges[i].second;
+            const KeySet keys = entries[static_cast<size_t>(index > 0 ? index : -index) - 1].keys;
+            for (size_t bit = 0; bit < covering.size(); ++bit)
+                if (keys & (1u << bit)) covering[bit] += index > 0 ? 1 : -1;
+        }
+        KeySet held = 0;
+        for (size_t bit = 0; bit < covering.size(); ++bit)
+            if (covering[bit] > 0) held |= static_cast<KeySet>(1u << bit);
+        const KeySet before = read.changes_.empty() ? 0 : read.changes_.back().second;
+        if (held != before) read.changes_.push_back({frame, held});
     }
     script = std::move(read);
     return true;
 }
 
-// A refusal shows the script with the bad token underlined.
+// A refusal shows the bad token underlined in a window of the script.
 KeyScript KeyScript::Parse(const std::string& text, long frames) {
     KeyScript script;
     KeyScriptFault fault;
     if (!Read(text, frames, script, fault))
-        throw UsageError("--keys: " + fault.reason + "\n  " + text + "\n  " +
-                         std::string(fault.at, ' ') + std::string(fault.length, '^'));
+        throw UsageError("--keys: " + fault.reason + "\n" + fault.Excerpt(text));
     return script;
 }
 
 KeySet KeyScript::KeysAt(long number) const {
-    KeySet keys = 0;
-    for (const Entry& entry : entries_)
-        if (number >= entry.first && number <= entry.last) keys |= entry.keys;
-    return keys;
+    auto after =
+        std::upper_bound(changes_.begin(), changes_.end(), number,
+                         [](long frame, const auto& change) { return frame < change.first; });
+    return after == changes_.begin() ? 0 : std::prev(after)->second;
 }
 
-// The keys of a script change only where an entry begins or ends, so the
-// first difference, if any, is one of those frames.
+// The keys of a script change only at its change frames, so the first
+// difference, if any, is one of those of either script.
 long KeyScript::FirstDifference(const KeyScript& other) const {
-    std::vector<long> changes;
-    for (const KeyScript* script : {this, &other})
-        for (const Entry& entry : script->entries_) {
-            changes.push_back(entry.first);
-            changes.push_back(entry.last + 1);
-        }
-    std::sort(changes.begin(), changes.end());
-    for (long frame : changes)
+    auto mine = changes_.begin(), theirs = other.changes_.begin();
+    while (mine != changes_.end() || theirs != other.changes_.end()) {
+        long frame;
+        if (theirs == other.changes_.end() ||
+            (mine != changes_.end() && mine->first < theirs->first))
+            frame = (mine++)->first;
+        else
+            frame = (theirs++)->first;
         if (KeysAt(frame) != other.KeysAt(frame)) return frame;
+    }
     return NoDifference;
 }
 

@@ -1,5 +1,7 @@
 #include "Keys.h"
 
+#include <algorithm>
+
 #include <ostrel/HostServices.h>
 
 namespace kalto {
@@ -34,8 +36,9 @@ KeyNames ReadKeyNames(const std::string& text, size_t from, size_t to) {
                  {"right", KeyRight}};
     KeyNames read{0, 0, 0};
     for (size_t name = from; name <= to;) {
-        size_t plus = text.find('+', name);
-        if (plus == std::string::npos || plus > to) plus = to;
+        // Searched within the entry only, so a script reads in linear time.
+        const size_t plus = static_cast<size_t>(
+            std::find(text.begin() + name, text.begin() + to, '+') - text.begin());
         KeySet key = 0;
         for (const auto& entry : names)
             if (text.compare(name, plus - name, entry.name) == 0) key = entry.key;

@@ -6,11 +6,12 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 #include "EndingSignal.h"
+#include "Temporaries.h"
 
 namespace kalto {
 namespace {
@@ -18,13 +19,6 @@ namespace {
 constexpr size_t BufferSize = 1 << 16;
 
 std::string Reason(int error) { return std::strerror(error); }
-
-// Where an existing file really is, so that a symbolic link to it is
-// followed, not replaced.
-std::string RealPath(const std::string& path) {
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
 
 // The descriptor a path such as /dev/stdout or /proc/self/fd/3 names, found
 // by following its symbolic links as written, or -1. Opening it would start
@@ -49,53 +43,6 @@ int DescriptorNamed(std::string path) {
 
 }  // namespace
 
-std::string NotOverwritten(const std::string& path, const char* replacedBy) {
-    return path + ": exists, not overwritten" +
-           (replacedBy != nullptr ? std::string(" (") + replacedBy + " replaces it)" : "");
-}
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-mode_t NewFileMode(mode_t mode) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mode & ~mask;
-}
-
-bool RenameIntoPlace(const std::string& from, const std::string& to, const std::string& shownAs,
-                     bool replace, const char* replacedBy, std::string& error) {
-    int renamed =
-        renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), replace ? 0 : RENAME_NOREPLACE);
-    if (renamed != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        // A file system without RENAME_NOREPLACE: look, then rename.
-        struct stat status {};
-        if (lstat(to.c_str(), &status) == 0) {
-            errno = EEXIST;
-        } else {
-            renamed = rename(from.c_str(), to.c_str());
-        }
-    }
-    if (renamed == 0) return true;
-    error = errno == EEXIST ? NotOverwritten(shownAs, replacedBy) : shownAs + ": " + Reason(errno);
-    return false;
-}
-
-void SyncFolder(const std::string& folder) {
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return;
-    fsync(descriptor);
-    close(descriptor);
-}
-
 OutputFile::OutputFile(std::string name, int descriptor, bool owned)
     : name_(std::move(name)), descriptor_(descriptor), owned_(owned) {
     buffer_.reserve(BufferSize);
@@ -112,8 +59,13 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, bool overw
         }
         return std::unique_ptr<OutputFile>(new OutputFile(path, descriptor, false));
     }
+    const std::string final = FollowLinks(path);
+    if (final.empty()) {
+        error = path + ": " + Reason(ELOOP);
+        return nullptr;
+    }
     struct stat status {};
-    const bool exists = stat(path.c_str(), &status) == 0;
+    const bool exists = stat(final.c_str(), &status) == 0;
     if (!exists && errno != ENOENT) {
         error = path + ": " + Reason(errno);
         return nullptr;
@@ -123,7 +75,7 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, bool overw
         return nullptr;
     }
     if (exists && !S_ISREG(status.st_mode)) {
-        const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        const int descriptor = open(final.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (descriptor < 0) {
             error = path + ": " + Reason(errno);
             return nullptr;
@@ -134,20 +86,24 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, bool overw
         error = NotOverwritten(path, replacedBy);
         return nullptr;
     }
-    const std::string final = exists ? RealPath(path) : path;
-    std::string temporary = FolderOf(final) + "/." + NameOf(final) + ".partial-XXXXXX";
+    RemoveAbandonedTemporaries(final);
+    std::string temporary = TemporaryPattern(final);
     const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
         error = path + ": cannot make a file beside it (" + Reason(errno) + ")";
         return nullptr;
     }
+    std::unique_ptr<OutputFile> file(new OutputFile(path, descriptor, true));
+    file->temporary_ = temporary;
     // mkostemp makes it private; give it what the final file should have.
     fchmod(descriptor, exists ? status.st_mode & 07777 : NewFileMode(0666));
-    std::unique_ptr<OutputFile> file(new OutputFile(path, descriptor, true));
+    ClaimTemporary(descriptor);
+    file->claim_ = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     file->final_ = final;
-    file->temporary_ = temporary;
+    file->rewritable_ = true;
     file->sync_ = true;
     file->overwrite_ = overwrite;
+    file->replacedBy_ = replacedBy;
     return file;
 }
 
@@ -161,24 +117,52 @@ std::unique_ptr<OutputFile> OutputFile::CreateNew(const std::string& path, const
     return std::unique_ptr<OutputFile>(new OutputFile(name, descriptor, true));
 }
 
+std::unique_ptr<OutputFile> OutputFile::Scratch(const std::string& name, std::string& error) {
+    const char* folder = std::getenv("TMPDIR");
+    if (folder == nullptr || *folder == '\0') folder = "/tmp";
+    const int descriptor = open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        error = name + ": cannot make a file in " + folder + " (" + Reason(errno) + ")";
+        return nullptr;
+    }
+    std::unique_ptr<OutputFile> file(new OutputFile(name, descriptor, true));
+    file->rewritable_ = true;
+    return file;
+}
+
 OutputFile::~OutputFile() {
     if (owned_ && descriptor_ >= 0) close(descriptor_);
     if (!temporary_.empty()) unlink(temporary_.c_str());
+    if (claim_ >= 0) close(claim_);
 }
 
 bool OutputFile::WriteOut(const uint8_t* data, size_t size) {
     while (size > 0) {
+        // An ending signal interrupts a write that blocks (a full pipe):
+        // the write fails, or returns what it wrote before the signal.
+        if (EndingSignal() != 0) {
+            failure_ = EINTR;
+            return false;
+        }
         const ssize_t written = write(descriptor_, data, size);
         if (written < 0) {
-            // An ending signal interrupts a write that blocks (a full pipe).
-            if (errno == EINTR && EndingSignal() == 0) continue;
+            if (errno == EINTR) continue;
             failure_ = errno;
+            // A reader that has gone ends the run as it ends a filter.
+            if (errno == EPIPE) NoteEndingSignal(SIGPIPE);
             return false;
         }
         data += written;
         size -= static_cast<size_t>(written);
     }
     return true;
+}
+
+bool OutputFile::Flush() {
+    if (failure_ != 0) return false;
+    const bool written = WriteOut(buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return written;
 }
 
 bool OutputFile::Write(const void* data, size_t size) {
@@ -191,8 +175,7 @@ bool OutputFile::Write(const void* data, size_t size) {
         buffer_.insert(buffer_.end(), bytes, bytes + size);
         return true;
     }
-    if (!WriteOut(buffer_.data(), buffer_.size())) return false;
-    buffer_.clear();
+    if (!Flush()) return false;
     if (size < BufferSize) {
         buffer_.insert(buffer_.end(), bytes, bytes + size);
         return true;
@@ -200,11 +183,33 @@ bool OutputFile::Write(const void* data, size_t size) {
     return WriteOut(bytes, size);
 }
 
+bool OutputFile::Rewrite(uint64_t offset, const void* data, size_t size) {
+    if (!rewritable_ || descriptor_ < 0 || !Flush()) return false;
+    if (pwrite(descriptor_, data, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size))
+        return true;
+    failure_ = errno != 0 ? errno : EIO;
+    return false;
+}
+
+bool OutputFile::CopyTo(OutputFile& target) {
+    if (!rewritable_ || descriptor_ < 0 || !Flush()) return false;
+    std::vector<uint8_t> chunk(1 << 20);
+    for (off_t at = 0;;) {
+        const ssize_t read = pread(descriptor_, chunk.data(), chunk.size(), at);
+        if (read < 0) {
+            failure_ = errno;
+            return false;
+        }
+        if (read == 0) return true;
+        if (!target.Write(chunk.data(), static_cast<size_t>(read))) return false;
+        at += read;
+    }
+}
+
 std::string OutputFile::Failure() const { return name_ + ": " + Reason(failure_); }
 
 bool OutputFile::Finish(std::string& error) {
-    bool done = failure_ == 0 && WriteOut(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    bool done = Flush();
     if (done && sync_ && fsync(descriptor_) != 0) {
         failure_ = errno;
         done = false;
@@ -220,7 +225,7 @@ bool OutputFile::Finish(std::string& error) {
 
 bool OutputFile::Commit(std::string& error) {
     if (temporary_.empty()) return true;
-    if (!RenameIntoPlace(temporary_, final_, name_, overwrite_, nullptr, error)) return false;
+    if (!RenameIntoPlace(temporary_, final_, name_, overwrite_, replacedBy_, error)) return false;
     temporary_.clear();
     SyncFolder(FolderOf(final_));
     return true;

@@ -1,14 +1,14 @@
 // The files the hosts write, kept away from their final names until whole.
 //
 // A regular file, new or replacing one, is written to a temporary file
-// beside its final name and renamed over it by Commit, only after it has
-// been flushed, synced and closed. Until then, and whenever an output is
-// dropped without Commit (a failure, an ending signal), the temporary is removed
-// and the final name keeps what it had. Standard output ("-") and special
+// beside its final name (see Temporaries.h) and renamed over it by Commit,
+// only after it has been flushed, synced and closed. Until then, and
+// whenever an output is dropped without Commit (a failure, an ending
+// signal), the temporary is removed and the final name keeps what it had.
+// A symbolic link is followed: what it points to is written (created, for
+// a dangling link) and the link stays. Standard output ("-") and special
 // files (character devices, FIFOs) are written directly.
 #pragma once
-
-#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,17 +16,16 @@
 #include <string>
 #include <vector>
 
-namespace kalto {
+#include "FilePaths.h"
 
-// The refusal of `path` because it exists; `replacedBy`, if not null, names
-// the option that would replace it.
-std::string NotOverwritten(const std::string& path, const char* replacedBy);
+namespace kalto {
 
 class OutputFile {
 public:
     // Opens `path` for writing, "-" being standard output; null with `error`
-    // set. Unless `overwrite`, a file that exists is refused; a folder is
-    // always refused.
+    // set. Unless `overwrite`, a file that exists is refused, and
+    // `replacedBy`, if not null, names the option that would replace it; a
+    // folder is always refused.
     static std::unique_ptr<OutputFile> Open(const std::string& path, bool overwrite,
                                             std::string& error, const char* replacedBy = nullptr);
     // A new file in a folder of the program's own that is committed as a
@@ -34,6 +33,10 @@ public:
     // Messages call it `name`.
     static std::unique_ptr<OutputFile> CreateNew(const std::string& path, const std::string& name,
                                                  std::string& error);
+    // A file with no name in the temporary folder ($TMPDIR, else /tmp),
+    // gone when this is; for what must be written whole before it can go
+    // to a stream. Messages call it `name`.
+    static std::unique_ptr<OutputFile> Scratch(const std::string& name, std::string& error);
 
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -41,6 +44,13 @@ public:
 
     // Buffered; false once a write has failed (see Failure).
     bool Write(const void* data, size_t size);
+    // Whether bytes already written can be written again (Rewrite): true
+    // for the files this program makes, false for streams.
+    bool CanRewrite() const { return rewritable_; }
+    // Writes `size` bytes at `offset` from the start, over what is there.
+    bool Rewrite(uint64_t offset, const void* data, size_t size);
+    // Writes everything written to this file so far to `target`.
+    bool CopyTo(OutputFile& target);
     // Writes out the buffer, syncs a temporary and closes the file.
     bool Finish(std::string& error);
     // Renames a finished temporary over the final name.
@@ -55,31 +65,20 @@ public:
 private:
     OutputFile(std::string name, int descriptor, bool owned);
     bool WriteOut(const uint8_t* data, size_t size);
+    bool Flush();
 
     std::string name_;
     int descriptor_;
     bool owned_;
+    bool rewritable_ = false;
     std::string final_;      // empty when written directly
     std::string temporary_;  // removed unless committed
+    int claim_ = -1;         // holds the temporary's lock until it is gone
     bool sync_ = false;
     bool overwrite_ = false;
+    const char* replacedBy_ = nullptr;
     int failure_ = 0;  // errno of the failed write
     std::vector<uint8_t> buffer_;
 };
-
-// Paths, for the outputs that are folders.
-
-// The folder that holds `path` ("." for a bare name) and the name in it.
-std::string FolderOf(const std::string& path);
-std::string NameOf(const std::string& path);
-// Renames `from` to `to`, replacing what `to` names only if `replace`; false
-// with `error` set, calling `to` `shownAs`, when `to` exists and may not be
-// replaced (see NotOverwritten), or on failure.
-bool RenameIntoPlace(const std::string& from, const std::string& to, const std::string& shownAs,
-                     bool replace, const char* replacedBy, std::string& error);
-// Makes a renaming in `folder` durable; best effort.
-void SyncFolder(const std::string& folder);
-// The permissions a program gets for a new file or folder with `mode`.
-mode_t NewFileMode(mode_t mode);
 
 }  // namespace kalto

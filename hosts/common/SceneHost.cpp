@@ -1,25 +1,31 @@
 #include "SceneHost.h"
 
-#include <cassert>
-
 namespace kalto {
 namespace {
 
-SceneHost* current = nullptr;
+int KeyDownService(void* context, int virtualKey) {
+    return static_cast<const SceneHost*>(context)->IsKeyDown(virtualKey) ? 1 : 0;
+}
+
+void RepaintService(void* context) { static_cast<SceneHost*>(context)->Repaint(); }
+
+// These hosts show true colour, and a true-colour display has no system
+// palette: every entry is black, as Windows reports on such a display.
+void SystemPaletteService(void*, KaltoPaletteEntry entries[256]) {
+    for (int i = 0; i < 256; ++i) entries[i] = {0, 0, 0, 0};
+}
 
 }  // namespace
 
-SceneHost::SceneHost(ostrel::Scene& scene) : scene_(scene) {
-    assert(current == nullptr && "one SceneHost per process");
-    current = this;
-    // The window handle the scene hands back with its repaint request.
-    view_.window = this;
+SceneHost::SceneHost(ostrel::Scene& scene)
+    : services_{KALTO_HOST_SERVICES_VERSION, this, KeyDownService, RepaintService,
+                SystemPaletteService},
+      scene_(scene) {
+    view_.window = &services_;
     view_.bitmapInfo = bitmap_.Info();
 }
 
-SceneHost::~SceneHost() { current = nullptr; }
-
-SceneHost* SceneHost::Current() { return current; }
+SceneHost::~SceneHost() = default;
 
 void SceneHost::Start() {
     held_ = 0;
@@ -40,8 +46,8 @@ bool SceneHost::IsKeyDown(int virtualKey) const {
     return key != 0 && (held_ & key) != 0;
 }
 
-void SceneHost::Repaint(void* window) {
-    if (window == this && repaint_) repaint_();
+void SceneHost::Repaint() {
+    if (repaint_) repaint_();
 }
 
 void RunFrames(SceneHost& host, long count, const std::function<KeySet(long)>& keysFor,

@@ -1,11 +1,12 @@
 // The host's side of one scene: the frame, the colour table, the HostView,
 // the keys held for the current frame and the repaint request.
 //
-// The module reaches its host through C functions the executable exports
-// (see HostServices.cpp), so they find the host through one process-wide
-// pointer: there is one SceneHost per process at a time.
+// The module reaches its host through the services table that the
+// HostView's window points at, so any number of SceneHosts may live in one
+// process, each answering for its own scene.
 #pragma once
 
+#include <ostrel/HostServices.h>
 #include <ostrel/Scene.h>
 
 #include <cstdint>
@@ -20,7 +21,7 @@ constexpr int ColourCount = FrameBitmap::ColourCount;
 
 class SceneHost {
 public:
-    // Becomes the process's current host; `scene` must outlive it.
+    // `scene` must outlive it.
     explicit SceneHost(ostrel::Scene& scene);
     ~SceneHost();
     SceneHost(const SceneHost&) = delete;
@@ -43,12 +44,13 @@ public:
 
     // What the host services answer.
     bool IsKeyDown(int virtualKey) const;
-    void Repaint(void* window);
+    void Repaint();
 
-    // The host the module's services reach, or null.
-    static SceneHost* Current();
+    // The table the scene reaches this host through: the HostView's window.
+    const KaltoHostServices& Services() const { return services_; }
 
 private:
+    KaltoHostServices services_;
     ostrel::Scene& scene_;
     uint8_t frame_[ostrel::FrameSize] = {};
     FrameBitmap bitmap_;

@@ -36,7 +36,7 @@ _kalto_render()
             _kalto_key_names "enter up down left right"
             return
             ;;
-        --frames | --fps | --webp-quality | --webp-effort)
+        --frames | --fps | --webp-quality | --webp-effort | --threads)
             return
             ;;
     esac
@@ -44,7 +44,7 @@ _kalto_render()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--frames --fps --keys --gif --webp --webp-quality
-            --webp-effort --png --raw --module --force --quiet --help -h --version' -- "$cur"))
+            --webp-effort --png --raw --module --threads --force --quiet --help -h --version' -- "$cur"))
     fi
 }
 complete -F _kalto_render kalto-render

@@ -3,6 +3,7 @@
 // sees failures only as a null instance.
 #include <ostrel/Version.h>
 
+#include <cstdio>
 #include <new>
 
 #include "Frei0rApi.h"
@@ -50,8 +51,13 @@ PLUGIN_EXPORT void f0r_get_param_info(f0r_param_info_t* info, int index) {
     info->explanation = known.explanation;
 }
 
+// A size the plugin cannot serve is refused before anything is allocated.
 PLUGIN_EXPORT f0r_instance_t f0r_construct(unsigned width, unsigned height) {
-    if (width == 0 || height == 0) return nullptr;
+    if (!kalto::frei0r::Serves(width, height)) {
+        std::fprintf(stderr, "kalto: a %ux%u picture is refused: 1 to %u pixels a side\n", width,
+                     height, kalto::kit::NearestScaler::MaxSide);
+        return nullptr;
+    }
     try {
         auto* instance = new PluginInstance(width, height);
         if (instance->Started()) return instance;

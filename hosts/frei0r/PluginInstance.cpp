@@ -9,8 +9,7 @@ namespace kalto::frei0r {
 namespace {
 
 constexpr double FramesPerSecond = 70;
-// The last frame a key script can name.
-constexpr long LastFrame = KeyScript::Endless - 1;
+constexpr long LastFrame = kit::FrameTimeline::LastFrame;
 
 const ParameterInfo parameters[ParameterCount] = {
     {"reseed", F0R_PARAM_BOOL, "re-seeds the picture while on: it starts again from random noise"},
@@ -48,7 +47,16 @@ long FrameAtTime(double time, bool milliseconds) {
     return std::lround(frame);
 }
 
-PluginInstance::PluginInstance(unsigned width, unsigned height) : scaler_(width, height) {}
+bool Serves(unsigned width, unsigned height) { return kit::NearestScaler::Serves(width, height); }
+
+PluginInstance::PluginInstance(unsigned width, unsigned height, long stepsPerCall)
+    : stepsPerCall_(stepsPerCall), timeline_(stepsPerCall), scaler_(width, height) {}
+
+void PluginInstance::SayOnce(bool& said, const std::string& message) {
+    if (said) return;
+    said = true;
+    std::fprintf(stderr, "kalto: %s\n", message.c_str());
+}
 
 void PluginInstance::Set(Parameter index, const void* value) {
     if (value == nullptr) return;
@@ -88,9 +96,9 @@ void PluginInstance::SetKeys(const char* text) {
     if (*text != '\0' && !KeyScript::Read(text, KeyScript::Endless, script, fault)) {
         if (refused_ != text) {
             refused_ = text;
-            const std::string message = "keys \"" + refused_ + "\" refused at \"" +
-                                        refused_.substr(fault.at, fault.length) + "\" (" +
-                                        fault.reason + "); keeping \"" + keys_ + "\"";
+            const std::string message = "keys refused at " + fault.Token(refused_) + " (" +
+                                        fault.reason + "); keeping " +
+                                        (keys_.empty() ? "none" : QuoteShort(keys_));
             std::fprintf(stderr, "kalto: %s\n", OneLine(message).c_str());
         }
         return;
@@ -101,7 +109,19 @@ void PluginInstance::SetKeys(const char* text) {
 }
 
 void PluginInstance::Update(double time, uint32_t* out) {
-    timeline_.GoTo(FrameAtTime(time, milliseconds_));
+    if (std::isfinite(time)) {
+        const long wanted = FrameAtTime(time, milliseconds_);
+        if (!timeline_.GoTo(wanted))
+            SayOnce(saidFarAhead_,
+                    "frame " + std::to_string(wanted) + " is more than " +
+                        std::to_string(stepsPerCall_) +
+                        " frames from any made; each call makes at most that many, so it is "
+                        "reached over several (showing frame " +
+                        std::to_string(timeline_.FrameNumber()) + " now)");
+    } else {
+        SayOnce(saidNotATime_, "time " + std::to_string(time) +
+                                   " is not a time: the frame shown before is shown again");
+    }
     scaler_.Draw(timeline_.Frame(), timeline_.Colours(), out);
 }
 

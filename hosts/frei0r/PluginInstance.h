@@ -1,5 +1,6 @@
 // What a frei0r instance is: the scene's frames, the picture size, and the
-// parameters the host sets, in their published order.
+// parameters the host sets, in their published order. The frames and the
+// scaling are the host kit's (hosts/kit/); this is the frei0r side.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +35,16 @@ const ParameterInfo& InfoOf(Parameter index);
 // key script can name.
 long FrameAtTime(double time, bool milliseconds);
 
+// A size an instance can be made for: 1 to NearestScaler::MaxSide a side.
+bool Serves(unsigned width, unsigned height);
+
 class PluginInstance {
 public:
-    // Throws std::bad_alloc when there is no memory; check Started().
-    PluginInstance(unsigned width, unsigned height);
+    // A size that Serves. Throws std::bad_alloc when there is no memory;
+    // check Started(). `stepsPerCall` bounds each Update's work (see
+    // kit::FrameTimeline).
+    PluginInstance(unsigned width, unsigned height,
+                   long stepsPerCall = kit::FrameTimeline::MaxStepsPerCall);
 
     bool Started() const { return timeline_.Started(); }
 
@@ -45,14 +52,22 @@ public:
     void Set(Parameter index, const void* value);
     void Get(Parameter index, void* value) const;
 
-    // Draws the frame shown at `time` into `out`, width x height pixels.
+    // Draws the frame shown at `time` into `out`, width x height pixels. A
+    // time that is no number or infinite shows the frame shown before; one
+    // whose frame is more than the bound's frames away
+    // from any made shows the frame that many closer, and the next calls
+    // go on from there. Each is said once on standard error.
     void Update(double time, uint32_t* out);
 
 private:
     void SetKeys(const char* text);
+    void SayOnce(bool& said, const std::string& message);
 
-    FrameTimeline timeline_;
-    NearestScaler scaler_;
+    long stepsPerCall_;
+    kit::FrameTimeline timeline_;
+    kit::NearestScaler scaler_;
+    bool saidNotATime_ = false;
+    bool saidFarAhead_ = false;
     bool held_[ParameterKeys] = {};
     bool milliseconds_ = false;
     std::string keys_;

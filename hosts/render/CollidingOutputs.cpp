@@ -7,7 +7,7 @@
 
 #include "CommandLine.h"
 #include "FrameSink.h"
-#include "OutputFile.h"
+#include "FilePaths.h"
 
 namespace kalto {
 namespace {
@@ -21,9 +21,12 @@ std::string WithoutTrailingSlashes(std::string path) {
 // device and inode when it exists, else its folder's and its name, else the
 // path itself, made absolute. `shared` is set for a character device, which
 // several outputs may share (/dev/null).
-std::string Identity(const std::string& path, bool* shared = nullptr) {
+std::string Identity(const std::string& given, bool* shared = nullptr) {
     struct stat status {};
-    const bool isStandardOutput = path == "-";
+    const bool isStandardOutput = given == "-";
+    // Outputs are written where symbolic links lead, dangling ones too.
+    const std::string followed = isStandardOutput ? given : FollowLinks(given);
+    const std::string& path = followed.empty() ? given : followed;
     if (isStandardOutput ? fstat(STDOUT_FILENO, &status) == 0 : stat(path.c_str(), &status) == 0) {
         if (shared != nullptr) *shared = S_ISCHR(status.st_mode);
         return "inode:" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);

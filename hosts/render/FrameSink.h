@@ -1,6 +1,8 @@
 // The renderer's outputs: each takes the frames in order, then finishes,
 // then is put in place. An output dropped before it is put in place leaves
-// every file as it was.
+// every file as it was. Outputs encode their frames on a WorkerPool's
+// threads and write them in order: the bytes do not depend on the number
+// of threads.
 #pragma once
 
 #include <ostrel/Scene.h>
@@ -13,6 +15,8 @@
 #include "OutputFile.h"
 
 namespace kalto {
+
+class WorkerPool;
 
 class FrameSink {
 public:
@@ -30,7 +34,7 @@ public:
 
 // An animated GIF that plays at the real speed (see GifTimeline).
 std::unique_ptr<FrameSink> MakeGif(std::unique_ptr<OutputFile> file, GifTimeline timeline,
-                                   std::string& error);
+                                   WorkerPool& pool, std::string& error);
 // Packed rgb24 frames.
 std::unique_ptr<FrameSink> MakeRawVideo(std::unique_ptr<OutputFile> file);
 
@@ -41,18 +45,18 @@ struct WebpSettings {
     int quality;  // 0 to 100 for lossy; below 0, lossless
     int effort;   // 0 (fastest) to 6 (smallest)
 };
-// An animated WebP, each frame at its time to the millisecond.
+// An animated WebP, each frame a whole key frame at its time to the
+// millisecond.
 std::unique_ptr<FrameSink> MakeWebp(std::unique_ptr<OutputFile> file, const WebpSettings& settings,
-                                    std::string& error);
+                                    WorkerPool& pool, std::string& error);
 
 // frame-000000.png, frame-000001.png, … in `folder`, written into a folder
-// of their own and moved into `folder` when all are done. Without
+// of their own that takes the place of `folder` when all are done. Without
 // `overwrite`, refused when `folder` holds a frame file already; with it,
-// the frame files of an earlier sequence are replaced, the ones beyond this
-// sequence removed, and other files left alone. Null with `error` set when
-// it cannot be made.
-std::unique_ptr<FrameSink> OpenPngSequence(const std::string& folder, long frames, bool overwrite,
-                                           std::string& error);
+// the frames of an earlier sequence are replaced as a whole and the other
+// files kept. Null with `error` set when it cannot be made.
+std::unique_ptr<FrameSink> OpenPngSequence(const std::string& folder, bool overwrite,
+                                           WorkerPool& pool, std::string& error);
 
 // The file of frame `number` in a PNG sequence; the number of the frame a
 // file name is for, or -1 when it is no frame file's name.

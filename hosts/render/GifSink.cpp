@@ -1,12 +1,17 @@
 // One global colour table (frame 0's); a frame whose colours differ from it
-// carries a local table. The frame waiting for its delay is held back until
-// the next shown frame, or the end, is known.
+// carries a local table. Each shown frame's image (its descriptor, any local
+// table and its LZW data) is compressed by a job of its own; the main
+// thread writes them in order, each after the control block with its delay,
+// which is known once the next shown frame, or the end, is.
 #include <gif_lib.h>
 
 #include <cstring>
+#include <deque>
+#include <new>
 #include <vector>
 
 #include "FrameSink.h"
+#include "WorkerPool.h"
 
 namespace kalto {
 namespace {
@@ -15,9 +20,17 @@ using ostrel::FrameHeight;
 using ostrel::FrameSize;
 using ostrel::FrameWidth;
 
-void ToColourMap(const RGBQUAD* colours, GifColorType* map) {
+using ColourMap = std::vector<GifColorType>;
+
+ColourMap ToColourMap(const RGBQUAD* colours) {
+    ColourMap map(256);
     for (int i = 0; i < 256; ++i)
         map[i] = {colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue};
+    return map;
+}
+
+bool Same(const ColourMap& a, const ColourMap& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
 }
 
 // giflib's writer: into the OutputFile held as the GIF's user data.
@@ -26,10 +39,60 @@ int WriteToOutput(GifFileType* gif, const GifByteType* data, int size) {
     return file != nullptr && file->Write(data, static_cast<size_t>(size)) ? size : 0;
 }
 
+// giflib's writer: at the end of the bytes held as the GIF's user data.
+int AppendToBytes(GifFileType* gif, const GifByteType* data, int size) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(gif->UserData);
+    if (bytes == nullptr) return 0;
+    bytes->insert(bytes->end(), data, data + size);
+    return size;
+}
+
+struct CompressedImage {
+    std::vector<uint8_t> bytes;
+    std::string error;  // giflib's reason
+};
+
+// A frame's image as it follows the screen in a GIF whose global table is
+// `global`. giflib writes images only into a whole GIF: one is begun here
+// and its screen cut off.
+CompressedImage Compress(const std::vector<uint8_t>& frame, const ColourMap& colours,
+                         const ColourMap& global) {
+    CompressedImage image;
+    int code = 0;
+    GifFileType* gif = EGifOpen(&image.bytes, AppendToBytes, &code);
+    if (gif == nullptr) {
+        image.error = GifErrorString(code);
+        return image;
+    }
+    ColorMapObject* screen = GifMakeMapObject(256, global.data());
+    ColorMapObject* local = Same(colours, global) ? nullptr : GifMakeMapObject(256, colours.data());
+    bool done = screen != nullptr && (local != nullptr || Same(colours, global)) &&
+                EGifPutScreenDesc(gif, FrameWidth, FrameHeight, 8, 0, screen) == GIF_OK;
+    const size_t screenSize = image.bytes.size();
+    done = done && EGifPutImageDesc(gif, 0, 0, FrameWidth, FrameHeight, false, local) == GIF_OK;
+    // giflib keeps its own copy of a local table and may drop it without
+    // freeing it: free it now that the image has begun.
+    GifFreeMapObject(gif->Image.ColorMap);
+    gif->Image.ColorMap = nullptr;
+    for (int y = 0; y < FrameHeight && done; ++y)
+        done = EGifPutLine(gif, const_cast<GifByteType*>(frame.data()) + y * FrameWidth,
+                           FrameWidth) == GIF_OK;
+    if (!done)
+        image.error = GifErrorString(gif->Error != 0 ? gif->Error : E_GIF_ERR_NOT_ENOUGH_MEM);
+    GifFreeMapObject(screen);
+    GifFreeMapObject(local);
+    // Closed without its trailer.
+    gif->UserData = nullptr;
+    EGifCloseFile(gif, nullptr);
+    if (done) image.bytes.erase(image.bytes.begin(), image.bytes.begin() + screenSize);
+    return image;
+}
+
 class GifSink : public FrameSink {
 public:
-    GifSink(std::unique_ptr<OutputFile> file, GifFileType* gif, GifTimeline timeline)
-        : file_(std::move(file)), gif_(gif), timeline_(timeline) {}
+    GifSink(std::unique_ptr<OutputFile> file, GifFileType* gif, GifTimeline timeline,
+            WorkerPool& pool)
+        : file_(std::move(file)), gif_(gif), timeline_(timeline), images_(pool) {}
     ~GifSink() override {
         if (gif_ == nullptr) return;
         // Freed without writing the trailer of an output that is dropped.
@@ -39,21 +102,32 @@ public:
 
     bool Write(long number, const uint8_t* frame, const RGBQUAD* colours,
                std::string& error) override {
-        if (pending_ < 0) {
+        if (lastShown_ < 0) {
             if (!Begin(colours, error)) return false;
-        } else if (!timeline_.Shows(number, pending_)) {
+        } else if (!timeline_.Shows(number, lastShown_)) {
             return true;
-        } else if (!PutPending(number, error)) {
-            return false;
+        } else {
+            delays_.push_back(timeline_.DelayOf(lastShown_, number));
         }
-        pending_ = number;
-        std::memcpy(frame_.data(), frame, FrameSize);
-        ToColourMap(colours, colours_);
+        lastShown_ = number;
+        images_.Add([number, pixels = std::vector<uint8_t>(frame, frame + FrameSize),
+                     map = ToColourMap(colours), global = global_] {
+            try {
+                return Compress(pixels, map, global);
+            } catch (const std::bad_alloc&) {
+                return CompressedImage{
+                    {}, "out of memory while compressing frame " + std::to_string(number)};
+            }
+        });
+        while (images_.Size() >= images_.Window() && !delays_.empty())
+            if (!PutOldest(error)) return false;
         return true;
     }
 
     bool Finish(std::string& error) override {
-        if (pending_ >= 0 && !PutPending(timeline_.Frames(), error)) return false;
+        if (lastShown_ >= 0) delays_.push_back(timeline_.DelayOf(lastShown_, timeline_.Frames()));
+        while (!images_.Empty())
+            if (!PutOldest(error)) return false;
         int code = 0;
         GifFileType* gif = gif_;
         gif_ = nullptr;
@@ -73,9 +147,8 @@ private:
 
     // The screen with frame 0's colours as the global table, looping forever.
     bool Begin(const RGBQUAD* colours, std::string& error) {
-        ColorMapObject* map = GifMakeMapObject(256, nullptr);
-        ToColourMap(colours, map->Colors);
-        std::memcpy(global_, map->Colors, sizeof global_);
+        global_ = ToColourMap(colours);
+        ColorMapObject* map = GifMakeMapObject(256, global_.data());
         EGifSetGifVersion(gif_, true);
         const bool put = EGifPutScreenDesc(gif_, FrameWidth, FrameHeight, 8, 0, map) == GIF_OK;
         GifFreeMapObject(map);
@@ -88,56 +161,47 @@ private:
         return true;
     }
 
-    // Writes the held frame, shown until frame `next` starts.
-    bool PutPending(long next, std::string& error) {
+    // Writes the oldest compressed image after its control block.
+    bool PutOldest(std::string& error) {
+        const CompressedImage image = images_.TakeOldest();
         GraphicsControlBlock control{};
         control.DisposalMode = DISPOSE_DO_NOT;
-        control.DelayTime = timeline_.DelayOf(pending_, next);
+        control.DelayTime = delays_.front();
+        delays_.pop_front();
         control.TransparentColor = NO_TRANSPARENT_COLOR;
         GifByteType extension[4];
         const size_t length = EGifGCBToExtension(&control, extension);
         if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
             GIF_OK)
             return Failed(error);
-
-        ColorMapObject* local = nullptr;
-        if (std::memcmp(colours_, global_, sizeof global_) != 0) {
-            local = GifMakeMapObject(256, colours_);
+        if (!image.error.empty()) {
+            error = file_->Name() + ": " + image.error;
+            return false;
         }
-        const bool described =
-            EGifPutImageDesc(gif_, 0, 0, FrameWidth, FrameHeight, false, local) == GIF_OK;
-        GifFreeMapObject(local);
-        // giflib keeps its own copy of a local table and may drop it
-        // without freeing it when the next image has none: free it now.
-        GifFreeMapObject(gif_->Image.ColorMap);
-        gif_->Image.ColorMap = nullptr;
-        if (!described) return Failed(error);
-        for (int y = 0; y < FrameHeight; ++y)
-            if (EGifPutLine(gif_, frame_.data() + y * FrameWidth, FrameWidth) != GIF_OK)
-                return Failed(error);
+        if (!file_->Write(image.bytes.data(), image.bytes.size())) return Failed(error);
         return true;
     }
 
     std::unique_ptr<OutputFile> file_;
     GifFileType* gif_;
     GifTimeline timeline_;
-    long pending_ = -1;
-    std::vector<GifByteType> frame_ = std::vector<GifByteType>(FrameSize);
-    GifColorType colours_[256] = {};
-    GifColorType global_[256] = {};
+    long lastShown_ = -1;
+    ColourMap global_;
+    OrderedJobs<CompressedImage> images_;
+    std::deque<int> delays_;  // of the images not yet written, oldest first
 };
 
 }  // namespace
 
 std::unique_ptr<FrameSink> MakeGif(std::unique_ptr<OutputFile> file, GifTimeline timeline,
-                                   std::string& error) {
+                                   WorkerPool& pool, std::string& error) {
     int code = 0;
     GifFileType* gif = EGifOpen(file.get(), WriteToOutput, &code);
     if (gif == nullptr) {
         error = file->Name() + ": " + GifErrorString(code);
         return nullptr;
     }
-    return std::make_unique<GifSink>(std::move(file), gif, timeline);
+    return std::make_unique<GifSink>(std::move(file), gif, timeline, pool);
 }
 
 }  // namespace kalto

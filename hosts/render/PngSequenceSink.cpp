@@ -1,131 +1,283 @@
-// The frames are written into a staging folder of their own: beside the
-// sequence's folder when that does not exist yet (and renamed to it at the
-// end), inside it otherwise (and each frame renamed into it at the end).
+// The frames are written into a hidden folder beside the sequence's folder
+// (see Temporaries.h), which takes the folder's place at the end: renamed to
+// it when there is none, swapped with it otherwise. Before a swap the new
+// folder is given hard links to the folder's other files; after it, what
+// could not be linked (sub-folders, files on a file system without hard
+// links) is moved across, and the old folder, with the old frames, removed.
+// Until the swap the folder is untouched; a move that fails after it swaps
+// back.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #include "FramePixels.h"
 #include "FrameSink.h"
+#include "Temporaries.h"
+#include "WorkerPool.h"
 
 namespace kalto {
 namespace {
 
 constexpr char ReplacedBy[] = "--force";
 
-// Calls `visit` with each frame file's name in `folder` until it returns
-// false; false with `error` set when the folder cannot be read.
-template <typename Visit>
-bool ForEachFrameFile(const std::string& folder, std::string& error, Visit visit) {
+std::string Reason() { return std::strerror(errno); }
+
+struct Entry {
+    std::string name;
+    bool folder;
+};
+
+// What `folder` holds, but "." and ".."; false with `error` set when it
+// cannot be read.
+bool ListFolder(const std::string& folder, std::vector<Entry>& entries, std::string& error) {
     DIR* listing = opendir(folder.c_str());
     if (listing == nullptr) {
-        error = folder + ": " + std::strerror(errno);
+        error = folder + ": " + Reason();
         return false;
     }
     while (const dirent* entry = readdir(listing)) {
-        const long number = PngSequenceNumber(entry->d_name);
-        if (number >= 0 && !visit(std::string(entry->d_name), number)) break;
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            isFolder =
+                lstat((folder + "/" + name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        }
+        entries.push_back({name, isFolder});
     }
     closedir(listing);
     return true;
 }
 
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return folder + (folder.back() == '/' ? "" : "/") + name;
+}
+
+// Why a sequence cannot go into `folder` as it is now, or "".
+std::string Obstacle(const std::string& shownAs, const std::vector<Entry>& entries, bool overwrite,
+                     const char* existed) {
+    for (const Entry& entry : entries) {
+        if (PngSequenceNumber(entry.name) < 0) continue;
+        const std::string frame = InFolder(shownAs, entry.name);
+        if (entry.folder) return frame + ": is a folder, which a frame file cannot replace";
+        if (!overwrite) return frame + ": " + existed + ", not overwritten (--force replaces it)";
+    }
+    return "";
+}
+
+struct EncodedPng {
+    long number;
+    std::vector<uint8_t> bytes;
+    std::string error;  // libpng's reason
+};
+
 class PngSequenceSink : public FrameSink {
 public:
-    PngSequenceSink(std::string folder, std::string staging, bool intoExisting, long frames,
-                    bool overwrite)
-        : folder_(std::move(folder)),
+    PngSequenceSink(std::string shownAs, std::string final, std::string staging, int claim,
+                    bool overwrite, WorkerPool& pool)
+        : shownAs_(std::move(shownAs)),
+          final_(std::move(final)),
           staging_(std::move(staging)),
-          intoExisting_(intoExisting),
-          frames_(frames),
-          overwrite_(overwrite) {}
+          claim_(claim),
+          overwrite_(overwrite),
+          frames_(pool) {}
     ~PngSequenceSink() override {
         std::error_code ignored;
         if (!staging_.empty()) std::filesystem::remove_all(staging_, ignored);
+        if (!aside_.empty()) std::filesystem::remove_all(aside_, ignored);
+        close(claim_);
     }
 
     bool Write(long number, const uint8_t* frame, const RGBQUAD* colours,
                std::string& error) override {
-        std::unique_ptr<OutputFile> file = OutputFile::CreateNew(
-            PngSequenceFile(staging_, number), PngSequenceFile(folder_, number), error);
-        return file != nullptr && WritePalettedPng(*file, frame, colours, error) &&
-               file->Finish(error);
+        frames_.Add([number, pixels = std::vector<uint8_t>(frame, frame + ostrel::FrameSize),
+                     table = std::vector<RGBQUAD>(colours, colours + 256)] {
+            EncodedPng png{number, {}, {}};
+            try {
+                EncodePalettedPng(pixels.data(), table.data(), png.bytes, png.error);
+            } catch (const std::bad_alloc&) {
+                png.error = "out of memory while encoding frame " + std::to_string(number);
+            }
+            return png;
+        });
+        while (frames_.Size() >= frames_.Window())
+            if (!WriteOldest(error)) return false;
+        return true;
     }
 
     // One sync of the whole file system instead of one per frame.
     bool Finish(std::string& error) override {
+        while (!frames_.Empty())
+            if (!WriteOldest(error)) return false;
         const int descriptor = open(staging_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const bool synced = descriptor >= 0 && syncfs(descriptor) == 0;
-        if (!synced) error = folder_ + ": " + std::strerror(errno);
+        if (!synced) error = shownAs_ + ": " + Reason();
         if (descriptor >= 0) close(descriptor);
         return synced;
     }
 
+    // The folder may have appeared, gone or changed since the run began:
+    // looked at again, as often as it changes under the swap.
     bool Commit(std::string& error) override {
-        if (!intoExisting_) {
-            if (!RenameIntoPlace(staging_, folder_, folder_, false, ReplacedBy, error))
+        for (int tries = 0; tries < 100; ++tries) {
+            struct stat status {};
+            if (lstat(final_.c_str(), &status) != 0) {
+                if (errno != ENOENT) return Failed(error);
+                if (renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, final_.c_str(),
+                              RENAME_NOREPLACE) == 0) {
+                    staging_.clear();
+                    SyncFolder(FolderOf(final_));
+                    return true;
+                }
+                if (errno == EEXIST || errno == ENOTEMPTY) continue;
+                return Failed(error);
+            }
+            if (!S_ISDIR(status.st_mode)) {
+                error = shownAs_ + ": appeared during the run and is not a folder";
                 return false;
-            staging_.clear();
-            SyncFolder(FolderOf(folder_));
-            return true;
+            }
+            std::vector<Entry> entries;
+            if (!ListFolder(final_, entries, error)) return false;
+            error = Obstacle(shownAs_, entries, overwrite_, "appeared during the run");
+            if (!error.empty()) return false;
+            const int swapped = SwapWith(entries, status.st_mode, error);
+            if (swapped != 0) return swapped > 0;
         }
-        for (long number = 0; number < frames_; ++number) {
-            const std::string frame = PngSequenceFile(folder_, number);
-            if (!RenameIntoPlace(PngSequenceFile(staging_, number), frame, frame, overwrite_,
-                                 ReplacedBy, error))
-                return false;
-        }
-        if (overwrite_ && !RemoveLaterFrames(error)) return false;
-        rmdir(staging_.c_str());
-        staging_.clear();
-        SyncFolder(folder_);
-        return true;
+        error = shownAs_ + ": changed too often during the run to be replaced";
+        return false;
     }
 
 private:
-    // Removes what is left of an earlier, longer sequence.
-    bool RemoveLaterFrames(std::string& error) const {
-        std::vector<std::string> later;
-        if (!ForEachFrameFile(folder_, error, [&](const std::string& name, long number) {
-                if (number >= frames_) later.push_back(folder_ + "/" + name);
-                return true;
-            }))
+    bool Failed(std::string& error) const {
+        error = shownAs_ + ": " + Reason();
+        return false;
+    }
+
+    bool WriteOldest(std::string& error) {
+        const EncodedPng png = frames_.TakeOldest();
+        const std::string name = PngSequenceFile(shownAs_, png.number);
+        if (!png.error.empty()) {
+            error = name + ": " + png.error;
             return false;
-        for (const std::string& file : later) {
-            if (unlink(file.c_str()) != 0) {
-                error = file + ": " + std::strerror(errno);
-                return false;
-            }
         }
+        std::unique_ptr<OutputFile> file =
+            OutputFile::CreateNew(PngSequenceFile(staging_, png.number), name, error);
+        if (file == nullptr) return false;
+        if (!file->Write(png.bytes.data(), png.bytes.size())) {
+            error = file->Failure();
+            return false;
+        }
+        return file->Finish(error);
+    }
+
+    // Swaps the new folder with the folder holding `entries`: 1 done, 0 the
+    // folder went meanwhile (try again), -1 failed with `error` set.
+    int SwapWith(const std::vector<Entry>& entries, mode_t mode, std::string& error) {
+        std::vector<std::string> linked;
+        for (const Entry& entry : entries)
+            if (!entry.folder && PngSequenceNumber(entry.name) < 0 &&
+                linkat(AT_FDCWD, (final_ + "/" + entry.name).c_str(), AT_FDCWD,
+                       (staging_ + "/" + entry.name).c_str(), 0) == 0)
+                linked.push_back(entry.name);
+        chmod(staging_.c_str(), mode & 07777);
+        auto unlink = [&] {
+            for (const std::string& name : linked) ::unlink((staging_ + "/" + name).c_str());
+        };
+        if (!Swap(error)) {
+            const bool gone = errno == ENOENT;
+            unlink();
+            return gone ? 0 : -1;
+        }
+        // `old` holds the earlier folder now.
+        const std::string old = aside_.empty() ? staging_ : aside_;
+        std::vector<Entry> left;
+        std::vector<std::string> moved;
+        bool done = ListFolder(old, left, error);
+        for (const Entry& entry : left) {
+            if (!done) break;
+            if (PngSequenceNumber(entry.name) >= 0 ||
+                std::find(linked.begin(), linked.end(), entry.name) != linked.end())
+                continue;
+            done = renameat2(AT_FDCWD, (old + "/" + entry.name).c_str(), AT_FDCWD,
+                             (final_ + "/" + entry.name).c_str(), RENAME_NOREPLACE) == 0;
+            if (done)
+                moved.push_back(entry.name);
+            else
+                error = InFolder(shownAs_, entry.name) + ": cannot be kept (" + Reason() + ")";
+        }
+        if (!done) {
+            for (const std::string& name : moved)
+                rename((final_ + "/" + name).c_str(), (old + "/" + name).c_str());
+            std::string ignored;
+            SwapBack(ignored);
+            unlink();
+            return -1;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(old, ignored);
+        staging_.clear();
+        aside_.clear();
+        SyncFolder(FolderOf(final_));
+        return 1;
+    }
+
+    // One atomic exchange where the file system has it; elsewhere the
+    // folder is moved aside into a second hidden folder, and the new one
+    // into its place.
+    bool Swap(std::string& error) {
+        if (renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, final_.c_str(), RENAME_EXCHANGE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS) return Failed(error);
+        std::string aside = TemporaryPattern(final_);
+        if (mkdtemp(aside.data()) == nullptr) return Failed(error);
+        if (rename(final_.c_str(), aside.c_str()) != 0) {
+            const int reason = errno;
+            rmdir(aside.c_str());
+            errno = reason;
+            return Failed(error);
+        }
+        if (rename(staging_.c_str(), final_.c_str()) != 0) {
+            const int reason = errno;
+            rename(aside.c_str(), final_.c_str());
+            rmdir(aside.c_str());
+            errno = reason;
+            return Failed(error);
+        }
+        aside_ = aside;
         return true;
     }
 
-    std::string folder_;
-    std::string staging_;
-    bool intoExisting_;
-    long frames_;
-    bool overwrite_;
-};
-
-// A new private folder from `pattern` (ending in XXXXXX) with the
-// permissions of a new folder; empty with `error` set on failure.
-std::string MakeStagingFolder(std::string pattern, const std::string& folder, std::string& error) {
-    if (mkdtemp(pattern.data()) == nullptr) {
-        error = folder + ": cannot make a folder for the frames (" + std::strerror(errno) + ")";
-        return "";
+    void SwapBack(std::string& error) {
+        if (aside_.empty()) {
+            renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, final_.c_str(), RENAME_EXCHANGE);
+            return;
+        }
+        if (rename(final_.c_str(), staging_.c_str()) != 0 ||
+            rename(aside_.c_str(), final_.c_str()) != 0)
+            Failed(error);
+        aside_.clear();
     }
-    chmod(pattern.c_str(), NewFileMode(0777));
-    return pattern;
-}
+
+    std::string shownAs_;
+    std::string final_;
+    std::string staging_;
+    std::string aside_;  // the old folder, where it could not be swapped
+    int claim_;
+    bool overwrite_;
+    OrderedJobs<EncodedPng> frames_;
+};
 
 }  // namespace
 
@@ -148,36 +300,42 @@ long PngSequenceNumber(const std::string& name) {
     return PngSequenceFile("", number) == "/" + name ? number : -1;
 }
 
-std::unique_ptr<FrameSink> OpenPngSequence(const std::string& path, long frames, bool overwrite,
-                                           std::string& error) {
+std::unique_ptr<FrameSink> OpenPngSequence(const std::string& path, bool overwrite,
+                                           WorkerPool& pool, std::string& error) {
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::string final = FollowLinks(folder);
+    if (final.empty()) {
+        error = folder + ": " + std::strerror(ELOOP);
+        return nullptr;
+    }
     struct stat status {};
-    if (stat(folder.c_str(), &status) != 0) {
-        if (errno != ENOENT) {
-            error = folder + ": " + std::strerror(errno);
+    if (stat(final.c_str(), &status) == 0) {
+        if (!S_ISDIR(status.st_mode)) {
+            error = folder + ": exists and is not a folder, which a PNG sequence needs";
             return nullptr;
         }
-        const std::string staging = MakeStagingFolder(
-            FolderOf(folder) + "/." + NameOf(folder) + ".partial-XXXXXX", folder, error);
-        if (staging.empty()) return nullptr;
-        return std::make_unique<PngSequenceSink>(folder, staging, false, frames, overwrite);
-    }
-    if (!S_ISDIR(status.st_mode)) {
-        error = folder + ": exists and is not a folder, which a PNG sequence needs";
+        // A folder through a link is replaced where it really is.
+        char resolved[PATH_MAX];
+        if (realpath(final.c_str(), resolved) != nullptr) final = resolved;
+        std::vector<Entry> entries;
+        if (!ListFolder(final, entries, error)) return nullptr;
+        error = Obstacle(folder, entries, overwrite, "exists");
+        if (!error.empty()) return nullptr;
+    } else if (errno != ENOENT) {
+        error = folder + ": " + std::strerror(errno);
         return nullptr;
     }
-    // One look through the folder, however many frames are to come.
-    bool clear = true;
-    if (!overwrite && !ForEachFrameFile(folder, error, [&](const std::string& name, long) {
-            error = NotOverwritten(folder + "/" + name, ReplacedBy);
-            return clear = false;
-        }))
+    RemoveAbandonedTemporaries(final);
+    std::string staging = TemporaryPattern(final);
+    if (mkdtemp(staging.data()) == nullptr) {
+        error = folder + ": cannot make a folder beside it (" + std::strerror(errno) + ")";
         return nullptr;
-    if (!clear) return nullptr;
-    const std::string staging = MakeStagingFolder(folder + "/.kalto-render-XXXXXX", folder, error);
-    if (staging.empty()) return nullptr;
-    return std::make_unique<PngSequenceSink>(folder, staging, true, frames, overwrite);
+    }
+    chmod(staging.c_str(), NewFileMode(0777));
+    const int claim = open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (claim >= 0) ClaimTemporary(claim);
+    return std::make_unique<PngSequenceSink>(folder, final, staging, claim, overwrite, pool);
 }
 
 }  // namespace kalto

@@ -6,6 +6,7 @@
 
 #include "CollidingOutputs.h"
 #include "CommandLine.h"
+#include "WorkerPool.h"
 
 namespace kalto {
 
@@ -28,6 +29,8 @@ const char RenderUsage[] =
     "  --module PATH  the scene module (Ostrel.Kalto.so next to this program, or\n"
     "                 the installed one in ../lib/ostrel/)\n"
     "  --force        replace outputs that exist\n"
+    "  --threads N    threads that encode frames, the same bytes for any N\n"
+    "                 (the cores available)\n"
     "  --quiet        no progress line and no closing lines, only errors\n"
     "  --help, -h     this text\n"
     "  --version      the program's version\n"
@@ -66,6 +69,8 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
             options.raw = line.Path();
         } else if (option == "--module") {
             options.module = line.Path();
+        } else if (option == "--threads") {
+            options.threads = static_cast<int>(line.Number(1, MostThreads));
         } else if (option == "--force") {
             options.force = true;
         } else if (option == "--quiet") {

@@ -14,6 +14,7 @@
 #include "SceneHost.h"
 #include "SceneModule.h"
 #include "TerminalReport.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -36,25 +37,26 @@ bool Add(std::unique_ptr<FrameSink> sink, Sinks& sinks) {
 
 // Every output is opened before the first frame, so that a target that
 // cannot be written, or that exists, stops the run before any work.
-bool OpenSinks(const RenderOptions& options, Sinks& sinks, std::string& error) {
+bool OpenSinks(const RenderOptions& options, WorkerPool& pool, Sinks& sinks, std::string& error) {
     auto open = [&](const std::string& path) {
         return OutputFile::Open(path, options.force, error, "--force");
     };
     if (!options.gif.empty()) {
         auto file = open(options.gif);
         if (file == nullptr ||
-            !Add(MakeGif(std::move(file), GifTimeline(options.frames, options.fps), error), sinks))
+            !Add(MakeGif(std::move(file), GifTimeline(options.frames, options.fps), pool, error),
+                 sinks))
             return false;
     }
     if (!options.webp.empty()) {
         auto file = open(options.webp);
         const WebpSettings settings{options.frames, options.fps, options.webpQuality,
                                     options.webpEffort};
-        if (file == nullptr || !Add(MakeWebp(std::move(file), settings, error), sinks))
+        if (file == nullptr || !Add(MakeWebp(std::move(file), settings, pool, error), sinks))
             return false;
     }
     if (!options.pngFolder.empty() &&
-        !Add(OpenPngSequence(options.pngFolder, options.frames, options.force, error), sinks))
+        !Add(OpenPngSequence(options.pngFolder, options.force, pool, error), sinks))
         return false;
     if (!options.raw.empty()) {
         auto file = open(options.raw);
@@ -75,10 +77,10 @@ void ReportOutputs(const RenderOptions& options) {
 
 // Renders into every output and puts them in place; an output not put in
 // place is removed when `sinks` goes.
-int RenderInto(const RenderOptions& options, SceneModule& module, Sinks& sinks) {
+int RenderInto(const RenderOptions& options, SceneModule& module, WorkerPool& pool, Sinks& sinks) {
     std::string error;
     // An ending signal interrupts the opening of a FIFO nobody reads.
-    if (!OpenSinks(options, sinks, error)) return EndingSignal() != 0 ? 1 : Fail(error);
+    if (!OpenSinks(options, pool, sinks, error)) return EndingSignal() != 0 ? 1 : Fail(error);
 
     // For a person watching: never into a file or a pipe.
     const bool toPerson = !options.quiet && isatty(STDERR_FILENO) == 1;
@@ -119,8 +121,10 @@ int Render(const RenderOptions& options) {
     CatchEndingSignals();
     int status = 0;
     {
+        // The threads outlive the outputs, whose jobs own what they read.
+        WorkerPool pool(options.threads > 0 ? options.threads : AvailableCores());
         Sinks sinks;
-        status = RenderInto(options, *module, sinks);
+        status = RenderInto(options, *module, pool, sinks);
     }
     if (status != 0 && EndingSignal() != 0) EndBySignal(EndingSignal());
     return status;

@@ -2,37 +2,71 @@
  * Services a host provides to the module on systems other than Windows.
  *
  * On Windows the module asks the system itself (the keyboard, the host
- * window, the display). Elsewhere it takes these three C functions from the
- * process that loads it. They are weak imports, resolved when the module is
- * loaded, so the host must export them from its dynamic symbol table: link
- * the host with `-rdynamic`, or `-Wl,--export-dynamic-symbol=KaltoHost*`, or
- * load a library that defines them with RTLD_GLOBAL before the module. Each
- * one is optional; without it the module sees no key down, sends no repaint
- * request and finds no system palette (every entry black).
+ * window, the display) and the HostView's window is a window handle.
+ * Elsewhere the module asks its host, and only through what the host hands
+ * it: the HostView's `window` points at the host's KaltoHostServices table.
+ * Nothing is looked up in the process, so a host needs no exported symbols
+ * (no -rdynamic), may itself be a shared library loaded with RTLD_LOCAL (a
+ * plugin of another program), and two hosts in one process give their
+ * scenes each its own services.
  *
- * They are called on the host's own thread, from within a scene operation:
- * KaltoHostKeyDown from Step (Enter) and from Pan and PanPoll (the arrows),
- * KaltoHostRepaint from Attach, KaltoHostSystemPalette only when a scene
- * writes its System palette.
+ * The table
+ *   A host fills one KaltoHostServices, keeps it alive as long as the scene,
+ *   and sets `view.window = &services` before SetHost(&view). It may change
+ *   `context` and the functions between scene calls, never during one.
+ *   - version: KALTO_HOST_SERVICES_VERSION. The module uses no table of an
+ *     older version (it behaves as with none) and reads only the fields it
+ *     knows from a newer one, which only ever adds fields at the end.
+ *   - context: anything; handed back as the first argument of every call.
+ *   - Any function may be null: the module then does without it.
+ *   A null `window`, or no HostView at all, means no services: no key is
+ *   ever down, no repaint is requested, the system palette is black.
  *
- * A Linux host, in short (link with -rdynamic and -ldl):
+ * The calls: each is made on the thread that called the scene operation,
+ * from within it, and must return before the operation goes on; none may
+ * call back into any scene of the process.
+ *   keyDown(context, virtualKey)
+ *     From Step (Enter, once a call) and from Pan and PanPoll (the arrows:
+ *     Up, then Down only if Up is up; Right, then Left only if Right is
+ *     up). Non-zero while the key with this Windows virtual-key code is held
+ *     now; only the state at the moment of asking counts. Asked only when
+ *     the scene has a frame, through the HostView most recently given to
+ *     SetHost.
+ *   repaint(context)
+ *     From Attach, once, after the scene has written the colour table and
+ *     before it fills the frame: show the new colours. Made only when a
+ *     HostView is set.
+ *   systemPalette(context, entries)
+ *     From a palette write of the System preset only (never by the scene's
+ *     start-up, which writes the green ramp): fill the 256 entries of the
+ *     display's system palette. Entries left alone read as zero (black).
+ *
+ * A Linux host, in short (link with -ldl):
  *
  *     #include <ostrel/HostServices.h>
  *     #include <ostrel/Scene.h>
  *     #include <dlfcn.h>
  *
- *     extern "C" int KaltoHostKeyDown(int virtualKey) {
- *         return virtualKey == KALTO_VK_RETURN && enterHeld;
+ *     static int KeyDown(void* context, int virtualKey) {
+ *         return virtualKey == KALTO_VK_RETURN && ((MyHost*)context)->enterHeld;
  *     }
- *     extern "C" void KaltoHostRepaint(void* window) { ... show the new colours ... }
  *
- *     void* module = dlopen("./Ostrel.Kalto.so", RTLD_NOW);
+ *     KaltoHostServices services = {KALTO_HOST_SERVICES_VERSION, &myHost,
+ *                                   KeyDown, nullptr, nullptr};
+ *     ostrel::HostView view = {};
+ *     view.window = &services;
+ *     view.bitmapInfo = ...;                   // 256-entry colour table
+ *     void* module = dlopen("./Ostrel.Kalto.so", RTLD_NOW | RTLD_LOCAL);
  *     auto getClass = (ostrel::Scene* (*)())dlsym(module, "GetClass");
  *     ostrel::Scene* scene = getClass();       // null: no scene
- *     scene->SetHost(&view);                   // window, bitmapInfo
+ *     scene->SetHost(&view);
  *     scene->Attach(frame);                    // ostrel::FrameSize bytes
  *     for (;;) { scene->Step(); scene->PanPoll(); ... show frame ... }
  *     delete scene;
+ *
+ * The scene's own rules still hold (Scene.h): every scene call of a process
+ * on one thread at a time, even across different scenes and hosts, since
+ * all scenes of one loaded module share one random generator.
  */
 #ifndef OSTREL_HOST_SERVICES_H
 #define OSTREL_HOST_SERVICES_H
@@ -41,9 +75,10 @@
 extern "C" {
 #endif
 
-/* The version of these services: raised when a service is added or one
- * changes what it means. */
-#define KALTO_HOST_SERVICES_VERSION 1
+/* The version of the table: raised when a field is added at its end or a
+ * call changes what it means. 2: the table itself (1 was services found as
+ * global symbols, no longer read). */
+#define KALTO_HOST_SERVICES_VERSION 2
 
 /* The Windows virtual-key codes the module asks about: their one
  * definition, for the module, the hosts and the tests. */
@@ -61,16 +96,13 @@ typedef struct KaltoPaletteEntry {
     unsigned char flags;
 } KaltoPaletteEntry;
 
-/* Non-zero while the key with this virtual-key code is held down now. */
-int KaltoHostKeyDown(int virtualKey);
-
-/* Repaints `window` (the HostView's window) with the current colour table
- * and returns once that is done. */
-void KaltoHostRepaint(void* window);
-
-/* Fills all 256 entries of the display's system palette. Entries a host
- * leaves alone read as zero. */
-void KaltoHostSystemPalette(KaltoPaletteEntry entries[256]);
+typedef struct KaltoHostServices {
+    unsigned version;
+    void* context;
+    int (*keyDown)(void* context, int virtualKey);
+    void (*repaint)(void* context);
+    void (*systemPalette)(void* context, KaltoPaletteEntry entries[256]);
+} KaltoHostServices;
 
 #ifdef __cplusplus
 }

@@ -18,9 +18,10 @@
 // scenes of a process share one random generator and one row buffer.
 //
 // What a scene asks of its platform (the key state, the repaint request,
-// the display's palette) is in HostServices.h for hosts off Windows; on
-// Windows the module asks the system. Nothing is reported: no operation
-// returns a value, and none fails except GetClass.
+// the display's palette) is in HostServices.h for hosts off Windows, which
+// hand it with their HostView; on Windows the module asks the system.
+// Nothing is reported: no operation returns a value, and none fails except
+// GetClass.
 #pragma once
 
 #include <stdint.h>
@@ -66,7 +67,9 @@ public:
     // through the module's allocator, whichever program calls it.
     virtual ~Scene();
     // Keeps `view` for the next Attach; may be called at any time, any
-    // number of times. Only Attach reads it.
+    // number of times. Only Attach reads its colour table; off Windows,
+    // Step, Pan and PanPoll ask the keys of the services its window points
+    // at (HostServices.h).
     virtual void SetHost(HostView* view);
     // Advances the picture by one frame: while Enter is held, re-seeds the
     // frame with one of three random patterns; otherwise runs one pass of

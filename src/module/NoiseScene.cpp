@@ -14,19 +14,21 @@ void NoiseScene::operator delete(void* block) noexcept { platform::FreeBytes(blo
 
 namespace {
 
-using platform::IsKeyDown;
+// Keys are asked through the window of the HostView set last: the host's
+// own services off Windows (no HostView, no services), ignored on Windows.
+void* WindowOf(const HostView* view) { return view ? view->window : nullptr; }
 
 // Each pair's second key is asked only when the first is up: Up wins over
 // Down, Right over Left.
-VerticalMove HeldVerticalMove() {
-    if (IsKeyDown(platform::KeyUp)) return VerticalMove::Up;
-    if (IsKeyDown(platform::KeyDown)) return VerticalMove::Down;
+VerticalMove HeldVerticalMove(void* window) {
+    if (platform::IsKeyDown(window, platform::KeyUp)) return VerticalMove::Up;
+    if (platform::IsKeyDown(window, platform::KeyDown)) return VerticalMove::Down;
     return VerticalMove::None;
 }
 
-HorizontalMove HeldHorizontalMove() {
-    if (IsKeyDown(platform::KeyRight)) return HorizontalMove::Right;
-    if (IsKeyDown(platform::KeyLeft)) return HorizontalMove::Left;
+HorizontalMove HeldHorizontalMove(void* window) {
+    if (platform::IsKeyDown(window, platform::KeyRight)) return HorizontalMove::Right;
+    if (platform::IsKeyDown(window, platform::KeyLeft)) return HorizontalMove::Left;
     return HorizontalMove::None;
 }
 
@@ -35,15 +37,15 @@ HorizontalMove HeldHorizontalMove() {
 // Step, Pan and PanPoll on a scene without a frame do nothing (and ask no
 // key) rather than write through a null pointer.
 void NoiseScene::Step() {
-    if (frame) StepFrame(frame, IsKeyDown(platform::KeyReturn));
+    if (frame) StepFrame(frame, platform::IsKeyDown(WindowOf(host), platform::KeyReturn));
 }
 
 void NoiseScene::Pan(int32_t, int32_t) { PanPoll(); }
 
 void NoiseScene::PanPoll() {
     if (!frame) return;
-    const VerticalMove vertical = HeldVerticalMove();
-    PanFrame(frame, vertical, HeldHorizontalMove());
+    const VerticalMove vertical = HeldVerticalMove(WindowOf(host));
+    PanFrame(frame, vertical, HeldHorizontalMove(WindowOf(host)));
 }
 
 // The repaint request goes out before the fill, so the host shows the new
@@ -76,7 +78,7 @@ void NoiseScene::ApplyPalette(int preset) {
         return;
     }
     platform::PaletteEntry display[platform::SystemPaletteSize] = {};
-    platform::ReadSystemPalette(display);
+    platform::ReadSystemPalette(host->window, display);
     WriteSystemPalette(table, display);
 }
 

@@ -6,8 +6,8 @@
 //
 // One folder per platform implements all of it:
 //   windows/  the 32-bit Windows DLL: USER32, GDI32 and KERNEL32
-//   host/     elsewhere: the services the loading process exports
-//             (include/ostrel/HostServices.h), the C heap
+//   host/     elsewhere: the services table the host hands over as the
+//             HostView's window (include/ostrel/HostServices.h), the C heap
 //   web/      the WebAssembly module of the web page: keys set by the page,
 //             a fixed arena
 // Tests link a fake in their place (tests/support/FakePlatform.cpp). A new
@@ -35,16 +35,20 @@ using PaletteEntry = KaltoPaletteEntry;
 
 constexpr int SystemPaletteSize = 256;
 
+// `window` is the HostView's window (null without a HostView): on Windows
+// the system answers and the window only receives the repaint; elsewhere it
+// is the host's table of services, which answers all three.
+
 // Whether the key is held down at this moment (not whether it was pressed
 // since the last question).
-bool IsKeyDown(VirtualKey key);
+bool IsKeyDown(void* window, VirtualKey key);
 
 // Asks the host window to repaint and returns once it has.
 void RequestRepaint(void* window);
 
 // Reads the display's system palette into `table`. Entries the display does
 // not deliver are left as they were.
-void ReadSystemPalette(PaletteEntry (&table)[SystemPaletteSize]);
+void ReadSystemPalette(void* window, PaletteEntry (&table)[SystemPaletteSize]);
 
 // The module's allocator: null when no memory is to be had.
 void* AllocateBytes(size_t size);

@@ -5,6 +5,7 @@
 #include <ostrel/Version.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <thread>
 
@@ -282,6 +283,66 @@ TEST_F(Frei0rPluginTest, OtherSizesShowTheFrameNearestNeighbour) {
         ASSERT_EQ(picture.substr(picture.size() - 3),
                   NearestPixel(frame, size.width - 1, size.height - 1, size.width, size.height));
     }
+}
+
+}  // namespace
+}  // namespace kalto::test
+
+namespace kalto::test {
+namespace {
+
+// What a host can ask that the plugin cannot serve: refused before any
+// allocation (sizes), or shown as the bound allows (times), each said on
+// one line, once.
+TEST_F(Frei0rPluginTest, SizesAndTimesBeyondItsBoundsAreRefusedOrClampedAndSaidOnce) {
+    const struct {
+        unsigned width, height;
+    } sizes[] = {{0, 200}, {320, 0}, {8193, 1}, {16384, 16384}, {4294967295u, 1}};
+    for (const auto& size : sizes) {
+        testing::internal::CaptureStderr();
+        PluginInstance instance(plugin, size.width, size.height);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(instance.Made()) << size.width << " x " << size.height;
+        EXPECT_NE(errors.find(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                              " picture is refused"),
+                  std::string::npos)
+            << errors;
+    }
+
+    const RendererFrames expected(6, "enter@3");
+    const struct {
+        const char* name;
+        std::vector<double> times;  // in seconds, one call each
+        std::string says;
+        long shows;  // the frame the last call shows
+    } times[] = {
+        {"infinite", {2 / 70.0, INFINITY, INFINITY}, "is not a time", 2},
+        {"minus infinite", {-INFINITY}, "is not a time", 0},
+        {"not a number", {5 / 70.0, std::nan("")}, "is not a time", 5},
+    };
+    for (const auto& call : times) {
+        SCOPED_TRACE(call.name);
+        PluginInstance instance(plugin, 320, 200);
+        instance.SetString(Keys, "enter@3");
+        testing::internal::CaptureStderr();
+        std::string shown;
+        for (double time : call.times) shown = RgbOf(instance.Update(time));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_NE(errors.find(call.says), std::string::npos) << errors;
+        EXPECT_TRUE(shown == expected.Frame(call.shows)) << "shows frame " << call.shows;
+    }
+}
+
+// A long bad script is named by a short quote of its bad token, once.
+TEST_F(Frei0rPluginTest, ALongBadScriptGivesOneShortMessage) {
+    PluginInstance instance(plugin, 320, 200);
+    testing::internal::CaptureStderr();
+    instance.SetString(Keys, "enter@1," + std::string(131000, 'x') + "@5");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_LT(errors.size(), 300u) << errors.substr(0, 300);
+    EXPECT_NE(errors.find("\"" + std::string(40, 'x') + "...\""), std::string::npos) << errors;
+    EXPECT_EQ(instance.GetString(Keys), "");
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ LoadedPlugin::~LoadedPlugin() {
 PluginInstance::PluginInstance(const LoadedPlugin& plugin, unsigned width, unsigned height)
     : plugin_(plugin),
       instance_(plugin.construct(width, height)),
-      picture_(static_cast<size_t>(width) * height) {}
+      // Room for a picture only when there is an instance to draw it.
+      picture_(instance_ ? static_cast<size_t>(width) * height : 0) {}
 
 PluginInstance::~PluginInstance() {
     if (instance_ != nullptr) plugin_.destruct(instance_);

@@ -3,69 +3,154 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "CommandLine.h"
 
 namespace kalto {
 namespace {
 
-TEST(KeyScriptTest, HoldsEachEntrysKeysOnItsFramesInclusive) {
-    const KeyScript script = KeyScript::Parse("enter@40-45,up+right@100-220,left@300,down@44", 301);
-    const struct {
-        long frame;
-        KeySet keys;
-    } cases[] = {
-        {39, 0},
-        {40, KeyEnter},
-        {44, KeyEnter | KeyDown},
-        {45, KeyEnter},
-        {46, 0},
-        {100, KeyUp | KeyRight},
-        {220, KeyUp | KeyRight},
-        {221, 0},
-        {299, 0},
-        {300, KeyLeft},
-        {301, 0},
-    };
-    for (const auto& expected : cases)
-        EXPECT_EQ(script.KeysAt(expected.frame), expected.keys) << "frame " << expected.frame;
-    EXPECT_EQ(KeyScript().KeysAt(0), 0u);
+// A line of tests/data/key-scripts.tsv, the cases every reader of key
+// scripts shares (the file says what its fields mean).
+struct SharedCase {
+    std::string script;
+    long frames;
+    std::string result;  // runs, "none" or "refused"
+    size_t column = 0;
+    std::string token, reason;
+};
+
+std::vector<SharedCase> ReadSharedCases() {
+    std::ifstream file(KALTO_KEY_SCRIPT_CASES);
+    std::vector<SharedCase> cases;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        for (size_t from = 0;;) {
+            const size_t tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        EXPECT_TRUE(fields.size() == 3 || fields.size() == 6) << line;
+        if (fields.size() < 3) continue;
+        SharedCase read{
+            fields[0], fields[1] == "endless" ? KeyScript::Endless : std::stol(fields[1]),
+            fields[2], 0,
+            "",        ""};
+        if (fields.size() == 6) {
+            read.column = std::stoul(fields[3]);
+            read.token = fields[4];
+            read.reason = fields[5];
+        }
+        cases.push_back(read);
+    }
+    return cases;
 }
 
-// Each refusal underlines the bad token under the script as written; the
-// run has 100 frames, so keys can act on frames 1 to 99.
-TEST(KeyScriptTest, RefusesABadTokenAndPointsAtIt) {
-    const struct {
-        std::string script;
-        std::string reason;
-        std::string underline;
-    } cases[] = {
-        {"enter@40-45,uup@3", "unknown key \"uup\"", "            ^^^"},
-        {"enter+@3", "unknown key \"\"", "      ^"},
-        {"enter40", "expected keys@frames", "^^^^^^^"},
-        {"enter@4,", "expected keys@frames", "        ^"},
-        {"left@x", "expected a frame", "     ^"},
-        {"left@5-", "expected a frame", "     ^^"},
-        {"left@-5", "expected a frame", "     ^^"},
-        {"left@9-3", "ends before it starts", "     ^^^"},
-        {"", "empty", "^"},
-        {"up@1,enter@0", "frame 0 is the start-up picture", "           ^"},
-        {"enter@0-5", "frame 0 is the start-up picture", "      ^"},
-        {"up@99,down@100", "past the last frame, 99", "           ^^^"},
-        {"up@90-100", "past the last frame, 99", "      ^^^"},
-        {"up@1000000000", "expected a frame", "   ^^^^^^^^^^"},
-    };
-    for (const auto& refused : cases) {
+// The held keys of a script in the file's form.
+std::string Runs(const KeyScript& script) {
+    static const std::pair<KeySet, const char*> names[] = {{KeyEnter, "enter"},
+                                                           {KeyUp, "up"},
+                                                           {KeyDown, "down"},
+                                                           {KeyLeft, "left"},
+                                                           {KeyRight, "right"}};
+    std::string runs;
+    const auto& changes = script.Changes();
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i].second == 0) continue;
+        std::string keys;
+        for (const auto& [key, name] : names)
+            if (changes[i].second & key) keys += (keys.empty() ? "" : "+") + std::string(name);
+        const long last =
+            i + 1 < changes.size() ? changes[i + 1].first - 1 : KeyScript::Endless - 1;
+        runs += (runs.empty() ? "" : " ") + std::to_string(changes[i].first) + "-" +
+                std::to_string(last) + "=" + keys;
+    }
+    return runs.empty() ? "none" : runs;
+}
+
+size_t Characters(const std::string& text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+TEST(KeyScriptTest, ReadsTheSharedCasesAsEveryReaderMust) {
+    const std::vector<SharedCase> cases = ReadSharedCases();
+    ASSERT_GT(cases.size(), 20u) << "read from " << KALTO_KEY_SCRIPT_CASES;
+    for (const SharedCase& shared : cases) {
+        SCOPED_TRACE("\"" + shared.script + "\" in " + std::to_string(shared.frames) + " frames");
+        KeyScript script;
+        KeyScriptFault fault;
+        const bool read = KeyScript::Read(shared.script, shared.frames, script, fault);
+        if (shared.result != "refused") {
+            ASSERT_TRUE(read) << fault.reason;
+            EXPECT_EQ(Runs(script), shared.result);
+            // The runs and KeysAt agree, at both ends of each run.
+            for (const auto& [frame, keys] : script.Changes()) {
+                EXPECT_EQ(script.KeysAt(frame), keys) << "frame " << frame;
+                if (frame > 0) {
+                    EXPECT_NE(script.KeysAt(frame - 1), keys) << "frame " << frame - 1;
+                }
+            }
+            continue;
+        }
+        ASSERT_FALSE(read);
+        EXPECT_EQ(shared.script.substr(fault.at, fault.length), shared.token);
+        EXPECT_EQ(Characters(shared.script.substr(0, fault.at)), shared.column);
+        EXPECT_NE(fault.reason.find(shared.reason), std::string::npos) << fault.reason;
         try {
-            KeyScript::Parse(refused.script, 100);
-            ADD_FAILURE() << "accepted " << refused.script;
+            KeyScript::Parse(shared.script, shared.frames);
+            ADD_FAILURE() << "Parse accepted what Read refused";
         } catch (const UsageError& error) {
+            // The script, and under it one caret a character of the token.
+            const std::string shown =
+                "\n  " + shared.script + "\n  " + std::string(shared.column, ' ') +
+                std::string(std::max<size_t>(1, Characters(shared.token)), '^');
             const std::string message = error.what();
-            EXPECT_NE(message.find(refused.reason), std::string::npos) << message;
-            const std::string shown = "\n  " + refused.script + "\n  " + refused.underline;
             EXPECT_EQ(message.substr(message.size() - std::min(message.size(), shown.size())),
                       shown)
                 << message;
+        }
+    }
+}
+
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
+
+// A long script is shown as a window around its bad token, once, with the
+// carets still under the token.
+TEST(KeyScriptTest, ALongScriptIsShownAsAWindowAroundTheBadToken) {
+    const std::string many = "up@1," + std::string(100000, 'x') + "@3";
+    const std::string longToken = "up@1," + std::string(45, 'x') + "@3,down@4";
+    const struct {
+        std::string script;
+        std::string line;    // the script as shown
+        std::string carets;  // the line under it
+    } cases[] = {
+        {many, "up@1," + std::string(70, 'x') + "...", std::string(5, ' ') + std::string(40, '^')},
+        {Repeated("up@1,", 10) + "lft@2", "..." + Repeated("up@1,", 6) + "lft@2",
+         std::string(33, ' ') + "^^^"},
+        {longToken, "up@1," + std::string(45, 'x') + "@3,down@4",
+         std::string(5, ' ') + std::string(40, '^')},
+    };
+    for (const auto& shown : cases) {
+        try {
+            KeyScript::Parse(shown.script, 100);
+            ADD_FAILURE() << "accepted";
+        } catch (const UsageError& error) {
+            const std::string message = error.what();
+            EXPECT_LT(message.size(), 300u);
+            EXPECT_EQ(message.substr(message.find('\n')),
+                      "\n  " + shown.line + "\n  " + shown.carets);
         }
     }
 }

@@ -1,16 +1,22 @@
 // kalto-render never loses a file: every way a run can fail or be stopped
 // leaves each file that was there byte for byte as it was, and nothing
 // beside it; a run that succeeds replaces its outputs whole.
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "Pictures.h"
@@ -33,6 +39,11 @@ protected:
         std::filesystem::create_directory(folder / "frames");
         Write("frames/notes.txt", "my other notes");
         Write("cut.so", ReadWholeFile(OSTREL_MODULE_PATH).substr(0, 5000));
+        // Folders where a frame file's name is a folder's.
+        std::filesystem::create_directories(folder / "odd/frame-000001.png");
+        Write("odd/frame-000000.png", "my frame");
+        std::filesystem::create_directories(folder / "only/frame-000000.png");
+        std::filesystem::create_symlink("loop", folder / "loop");
     }
 
     void Write(const std::string& name, const std::string& bytes) {
@@ -60,6 +71,28 @@ protected:
 
     TemporaryFolder folder;
 };
+
+// The hidden temporaries beside the test folder's files, by name.
+std::vector<std::string> Temporaries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".partial-") != std::string::npos) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Waits until `ready` holds, for up to 30 seconds.
+template <typename Ready>
+bool WaitUntil(Ready ready) {
+    for (int tries = 0; tries < 3000; ++tries) {
+        if (ready()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 
 TEST_F(RenderOutputTest, AFailedRunLeavesEveryFileAsItWas) {
     const long cut = 30000;  // bytes: less than one frame of any output
@@ -105,6 +138,21 @@ TEST_F(RenderOutputTest, AFailedRunLeavesEveryFileAsItWas) {
          0,
          1,
          "@png: is a folder, which a file output cannot replace"},
+        {"a frame file that is a folder",
+         {"--png", "@odd", "--force", "--frames", "5"},
+         0,
+         1,
+         "@odd/frame-000001.png: is a folder, which a frame file cannot replace"},
+        {"a folder holding only such a folder",
+         {"--png", "@only", "--force"},
+         0,
+         1,
+         "@only/frame-000000.png: is a folder, which a frame file cannot replace"},
+        {"a link that leads to itself",
+         {"--webp", "@loop", "--force"},
+         0,
+         1,
+         "@loop: Too many levels of symbolic links"},
         {"a file for a folder",
          {"--png", "@old.gif", "--force"},
          0,
@@ -172,10 +220,13 @@ TEST_F(RenderOutputTest, AFailedRunLeavesEveryFileAsItWas) {
             << c.what << ": the folder's files changed";
     }
 
-    // A reader that goes away early: a failure like any other, not SIGPIPE.
-    const Outcome closed = RunToEnd({"sh", "-c", "\"$@\" --raw - | head -c 10 >/dev/null", "sh",
-                                     Renderer, "--frames", "50", "--gif", folder / "new.gif"});
-    EXPECT_EQ(closed.errors, "kalto-render: standard output: Broken pipe\n");
+    // A reader that goes away early: the renderer ends as a filter does, by
+    // SIGPIPE (status 141 in a shell), with nothing to say.
+    const Outcome closed =
+        RunToEnd({"bash", "-c", "\"$@\" --raw - | head -c 100 >/dev/null; echo ${PIPESTATUS[0]}",
+                  "bash", Renderer, "--frames", "50", "--gif", folder / "new.gif"});
+    EXPECT_EQ(closed.output, "141\n");
+    EXPECT_EQ(closed.errors, "");
     EXPECT_TRUE(FolderContents(folder.Path()) == before) << "a broken pipe left files behind";
 }
 
@@ -217,6 +268,29 @@ TEST_F(RenderOutputTest, AStoppedRunCleansUpAndDiesOfTheSignal) {
         EXPECT_TRUE(FolderContents(folder.Path()) == before)
             << "signal " << c.signal << ": the folder's files changed";
     }
+
+    // Stopped while it waits on a full pipe that its reader holds open and
+    // does not read, on every thread count.
+    const std::string pipe = folder / "../pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const char* threads : {"1", "8"}) {
+        const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        ChildProcess render(Command({"--frames", "1000000", "--threads", threads, "--raw", pipe,
+                                     "--gif", "@new.gif"}),
+                            "", folder / "../err");
+        int waiting = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            return ioctl(reader, FIONREAD, &waiting) == 0 && waiting >= 65536;
+        })) << "the pipe never filled";
+        ASSERT_TRUE(render.Signal(SIGTERM));
+        const int status = render.WaitForStatus(30);
+        EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+            << threads << " threads: status " << status << ", " << ReadWholeFile(folder / "../err");
+        close(reader);
+        EXPECT_TRUE(FolderContents(folder.Path()) == before) << threads << " threads";
+    }
+    std::filesystem::remove(pipe);
     std::filesystem::remove(folder / "../out");
     std::filesystem::remove(folder / "../err");
 }
@@ -258,6 +332,134 @@ TEST_F(RenderOutputTest, ReplacesAPngSequenceAsAWhole) {
     EXPECT_EQ(contents.size(), 4u);
     Picture picture;
     EXPECT_TRUE(ReadPng(folder / "png/frame-000003.png", picture));
+}
+
+// With --force an output is replaced whatever appears in its place while
+// the run goes on.
+TEST_F(RenderOutputTest, ForceReplacesWhatAppearsDuringTheRun) {
+    const std::string reference = folder / "../reference";
+    const struct {
+        const char* what;
+        std::string option;
+        std::string target;
+        std::function<void()> appear;
+    } cases[] = {
+        {"a PNG folder with a frame and notes", "--png", "late",
+         [&] {
+             std::filesystem::create_directory(folder / "late");
+             Write("late/frame-000001.png", "an older frame");
+             Write("late/notes.txt", "late notes");
+         }},
+        {"a GIF", "--gif", "late.gif", [&] { Write("late.gif", "my picture"); }},
+        {"a WebP", "--webp", "late.webp", [&] { Write("late.webp", "my picture"); }},
+    };
+    for (const auto& c : cases) {
+        auto run = [&](const std::string& target, std::vector<std::string> options) {
+            options.insert(options.end(), {"--frames", "100", c.option, target});
+            if (c.option == "--webp") options.insert(options.end(), {"--webp-effort", "0"});
+            return Command(options);
+        };
+        const Outcome plain = RunToEnd(run(reference, {}));
+        ASSERT_EQ(plain.status, 0) << plain.errors;
+        // On one thread, to be still running when the output appears.
+        ChildProcess render(run("@" + c.target, {"--threads", "1", "--force"}), "",
+                            folder / "../err");
+        ASSERT_TRUE(WaitUntil([&] { return !Temporaries(folder.Path()).empty(); })) << c.what;
+        c.appear();
+        EXPECT_EQ(render.Wait(60), 0) << c.what << ": " << ReadWholeFile(folder / "../err");
+        if (c.option == "--png") {
+            auto contents = FolderContents(folder / c.target);
+            EXPECT_EQ(contents["notes.txt"], "late notes");
+            contents.erase("notes.txt");
+            EXPECT_TRUE(contents == FolderContents(reference)) << c.what;
+            std::filesystem::remove_all(reference);
+        } else {
+            EXPECT_TRUE(ReadWholeFile(folder / c.target) == ReadWholeFile(reference)) << c.what;
+            std::filesystem::remove(reference);
+        }
+        EXPECT_TRUE(Temporaries(folder.Path()).empty()) << c.what;
+    }
+    std::filesystem::remove(folder / "../err");
+}
+
+// Eight runs into one folder at once, each told to replace it: each one
+// succeeds, and the folder ends up holding one run's frames and its notes.
+TEST_F(RenderOutputTest, ParallelRunsIntoOneFolderAllReplaceIt) {
+    const Outcome plain = RunToEnd(Command({"--frames", "20", "--png", "@plain"}));
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+    std::vector<std::unique_ptr<ChildProcess>> runs;
+    for (int run = 0; run < 8; ++run)
+        runs.push_back(std::make_unique<ChildProcess>(
+            Command({"--frames", "20", "--png", "@png", "--force", "--threads", "2"}), "", ""));
+    for (auto& run : runs) EXPECT_EQ(run->Wait(60), 0);
+    auto contents = FolderContents(folder / "png");
+    EXPECT_EQ(contents["notes.txt"], "my notes");
+    contents.erase("notes.txt");
+    EXPECT_TRUE(contents == FolderContents(folder / "plain"));
+    EXPECT_TRUE(Temporaries(folder.Path()).empty());
+}
+
+// A symbolic link is followed by every output: what it points to is
+// replaced, or made when the link dangles, and the link stays.
+TEST_F(RenderOutputTest, EveryOutputWritesWhereALinkPoints) {
+    std::filesystem::create_directory(folder / "targets");
+    for (const char* option : {"--gif", "--webp", "--raw", "--png"}) {
+        const std::string name = std::string(option).substr(2);
+        const std::string link = folder / ("link." + name);
+        const std::string target = folder / ("targets/" + name);
+        std::filesystem::create_symlink("targets/" + name, link);
+        const Outcome plain = RunToEnd(Command({"--frames", "3", option, "@plain." + name}));
+        ASSERT_EQ(plain.status, 0) << plain.errors;
+        auto written = [&] {
+            return name == "png"
+                       ? FolderContents(target) == FolderContents(folder / "plain.png")
+                       : ReadWholeFile(target) == ReadWholeFile(folder / ("plain." + name));
+        };
+        const std::vector<std::string> run = {"--frames", "3", option, link};
+        const Outcome dangling = RunToEnd(Command(run));
+        EXPECT_EQ(dangling.status, 0) << option << ": " << dangling.errors;
+        EXPECT_TRUE(written()) << option << ", a dangling link";
+
+        const Outcome refused = RunToEnd(Command(run));
+        EXPECT_EQ(refused.status, 1) << option;
+        EXPECT_NE(refused.errors.find(": exists, not overwritten (--force replaces it)"),
+                  std::string::npos)
+            << refused.errors;
+        std::vector<std::string> forced = run;
+        forced.push_back("--force");
+        const Outcome replaced = RunToEnd(Command(forced));
+        EXPECT_EQ(replaced.status, 0) << option << ": " << replaced.errors;
+        EXPECT_TRUE(written()) << option << ", a link to the earlier output";
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << option;
+    }
+    EXPECT_TRUE(Temporaries(folder.Path()).empty());
+    EXPECT_TRUE(Temporaries(folder / "targets").empty());
+}
+
+// A run killed outright leaves its temporaries; the next run for the same
+// outputs removes them, and nothing of a process still running.
+TEST_F(RenderOutputTest, TheNextRunRemovesWhatAKilledRunLeft) {
+    const std::vector<std::string> outputs = {"--gif",         "@new.gif", "--webp", "@new.webp",
+                                              "--png",         "@fresh",   "--raw",  "@new.rgb",
+                                              "--webp-effort", "0"};
+    std::vector<std::string> killed = {"--frames", "1000000"};
+    killed.insert(killed.end(), outputs.begin(), outputs.end());
+    ChildProcess render(Command(killed), "", "");
+    ASSERT_TRUE(render.Started());
+    ASSERT_TRUE(WaitUntil([&] { return Temporaries(folder.Path()).size() == 4; }));
+    ASSERT_TRUE(render.Signal(SIGKILL));
+    render.WaitForStatus(30);
+    // Another process's, by the number of one that runs: this test's.
+    const std::string living = ".new.gif.partial-" + std::to_string(getpid()) + "-AbC123";
+    Write(living, "in use");
+    Write(".new.gif.partial-by-hand", "mine");
+
+    std::vector<std::string> next = {"--frames", "2"};
+    next.insert(next.end(), outputs.begin(), outputs.end());
+    const Outcome run = RunToEnd(Command(next));
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Temporaries(folder.Path()),
+              (std::vector<std::string>{living, ".new.gif.partial-by-hand"}));
 }
 
 TEST_F(RenderOutputTest, WritesStandardOutputAndSpecialFilesDirectly) {

@@ -117,26 +117,38 @@ TEST(RendererTest, HeldEnterReseedsWithTheFirstPatternAfterStartUp) {
     EXPECT_FALSE(RowZeroIsStripes(after)) << "Enter released: the filter runs again";
 }
 
+// The same bytes for every number of threads that encode the frames, and
+// from one run to the next.
 TEST(RendererTest, SameCommandGivesTheSameBytes) {
     TemporaryFolder folder;
-    const std::vector<std::string> common = {"--frames", "90", "--keys", "enter@20-22,up@50-60"};
-    auto withOutputs = [&](const std::string& tag, const std::string& raw) {
+    const std::vector<std::string> common = {"--frames",      "25", "--keys", "enter@5-7,up@15-20",
+                                             "--webp-effort", "0"};
+    auto run = [&](const std::string& tag, const std::vector<std::string>& threads,
+                   const std::string& raw) {
         std::vector<std::string> command = common;
+        command.insert(command.end(), threads.begin(), threads.end());
         command.insert(command.end(),
-                       {"--gif", folder / (tag + ".gif"), "--png", folder / tag, "--raw", raw});
-        return RenderCommand(command);
+                       {"--gif", folder / (tag + ".gif"), "--webp", folder / (tag + ".webp"),
+                        "--png", folder / tag, "--raw", raw});
+        return RunToEnd(RenderCommand(command));
     };
-    const Outcome first = RunToEnd(withOutputs("first", folder / "first.rgb"));
-    const Outcome second = RunToEnd(withOutputs("second", "-"));
+    const Outcome first = run("first", {"--threads", "1"}, folder / "first.rgb");
     ASSERT_EQ(first.status, 0) << first.errors;
-    ASSERT_EQ(second.status, 0) << second.errors;
-    EXPECT_TRUE(ReadWholeFile(folder / "first.gif") == ReadWholeFile(folder / "second.gif"));
-    EXPECT_TRUE(ReadWholeFile(folder / "first.rgb") == second.output)
-        << "the raw stream on standard output is the raw file";
-    for (const char* name : {"/frame-000000.png", "/frame-000021.png", "/frame-000089.png"})
-        EXPECT_TRUE(ReadWholeFile(folder / "first" + name) ==
-                    ReadWholeFile(folder / "second" + name))
-            << name;
+    const struct {
+        std::string tag;
+        std::vector<std::string> threads;
+    } cases[] = {{"two", {"--threads", "2"}}, {"cores", {}}, {"many", {"--threads", "64"}}};
+    for (const auto& c : cases) {
+        const Outcome again = run(c.tag, c.threads, "-");
+        ASSERT_EQ(again.status, 0) << c.tag << ": " << again.errors;
+        for (const char* kind : {".gif", ".webp"})
+            EXPECT_TRUE(ReadWholeFile(folder / "first" + kind) ==
+                        ReadWholeFile(folder / (c.tag + kind)))
+                << c.tag << kind;
+        EXPECT_TRUE(ReadWholeFile(folder / "first.rgb") == again.output)
+            << c.tag << ": the raw stream on standard output is the raw file";
+        EXPECT_TRUE(FolderContents(folder / "first") == FolderContents(folder / c.tag)) << c.tag;
+    }
 }
 
 TEST(RendererTest, RefusesBadCommandLinesWithStatus2) {
@@ -166,6 +178,7 @@ TEST(RendererTest, RefusesBadCommandLinesWithStatus2) {
         {{"--gif", "/dev/null", "--webp-quality", "50"}, "are for --webp"},
         {{"--webp", "/dev/null", "--webp-quality", "101"}, "--webp-quality takes a whole number"},
         {{"--webp", "/dev/null", "--webp-effort", "7"}, "--webp-effort takes a whole number"},
+        {{"--gif", "/dev/null", "--threads", "0"}, "--threads takes a whole number from 1"},
         // an option where a file name belongs is no file name
         {{"--frames", "2", "--raw", "--gif"}, "--raw needs a file name, not the option --gif"},
         {{"--raw", "--force"}, "--raw needs a file name, not the option --force"},

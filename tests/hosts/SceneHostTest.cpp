@@ -5,12 +5,18 @@
 #include <ostrel/HostServices.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SceneHost.h"
 
 namespace kalto {
 namespace {
+
+// What the module does with the HostView's window off Windows.
+const KaltoHostServices& ServicesOf(const ostrel::HostView* view) {
+    return *static_cast<const KaltoHostServices*>(view->window);
+}
 
 // Writes its call count into pixel 0 and records every call, with the
 // keys the host services report while it runs.
@@ -27,7 +33,7 @@ public:
         Scene::Attach(pixels);
         // As the module does: colours, a repaint request, then the picture.
         host->bitmapInfo->bmiColors[255].rgbGreen = 255;
-        KaltoHostRepaint(host->window);
+        ServicesOf(host).repaint(ServicesOf(host).context);
         frame[0] = 100;
         log.push_back("Attach");
     }
@@ -39,13 +45,16 @@ public:
     void PanPoll() override { log.push_back("PanPoll" + HeldKeys()); }
 
 private:
-    static std::string HeldKeys() {
+    std::string HeldKeys() const {
+        const KaltoHostServices& services = ServicesOf(host);
         std::string keys;
-        if (KaltoHostKeyDown(KALTO_VK_RETURN)) keys += " enter";
-        if (KaltoHostKeyDown(KALTO_VK_UP)) keys += " up";
-        if (KaltoHostKeyDown(KALTO_VK_DOWN)) keys += " down";
-        if (KaltoHostKeyDown(KALTO_VK_LEFT)) keys += " left";
-        if (KaltoHostKeyDown(KALTO_VK_RIGHT)) keys += " right";
+        const std::pair<int, const char*> names[] = {{KALTO_VK_RETURN, " enter"},
+                                                     {KALTO_VK_UP, " up"},
+                                                     {KALTO_VK_DOWN, " down"},
+                                                     {KALTO_VK_LEFT, " left"},
+                                                     {KALTO_VK_RIGHT, " right"}};
+        for (const auto& [code, name] : names)
+            if (services.keyDown(services.context, code)) keys += name;
         return keys;
     }
 };
@@ -82,30 +91,35 @@ TEST(SceneHostTest, FrameLoopStopsWhenShowingFails) {
     EXPECT_EQ(host.FrameNumber(), 1);
 }
 
-TEST(SceneHostTest, ServicesAnswerForTheCurrentHostOnly) {
+TEST(SceneHostTest, EachHostsServicesAnswerForItsOwnSceneOnly) {
     std::vector<std::string> log;
-    {
-        RecordingScene scene(log);
-        SceneHost host(scene);
-        int repaints = 0;
-        host.SetRepaintHandler([&] { ++repaints; });
-        host.Start();
-        host.Advance(KeyLeft);
-        EXPECT_TRUE(KaltoHostKeyDown(KALTO_VK_LEFT));
-        EXPECT_FALSE(KaltoHostKeyDown(KALTO_VK_RETURN));
-        EXPECT_FALSE(KaltoHostKeyDown('L')) << "keys no scene listens to are never down";
-        int otherWindow = 0;
-        KaltoHostRepaint(&otherWindow);
-        EXPECT_EQ(repaints, 1) << "only the start-up repaint, not one for another window";
-    }
-    EXPECT_FALSE(KaltoHostKeyDown(KALTO_VK_LEFT)) << "no host, no key down";
+    RecordingScene first(log), second(log);
+    SceneHost left(first), enter(second);
+    int leftRepaints = 0, enterRepaints = 0;
+    left.SetRepaintHandler([&] { ++leftRepaints; });
+    enter.SetRepaintHandler([&] { ++enterRepaints; });
+    left.Start();
+    enter.Start();
+    left.Advance(KeyLeft);
+    enter.Advance(KeyEnter);
+    const KaltoHostServices& leftServices = left.Services();
+    const KaltoHostServices& enterServices = enter.Services();
+    EXPECT_EQ(leftServices.version, unsigned{KALTO_HOST_SERVICES_VERSION});
+    EXPECT_TRUE(leftServices.keyDown(leftServices.context, KALTO_VK_LEFT));
+    EXPECT_FALSE(leftServices.keyDown(leftServices.context, KALTO_VK_RETURN));
+    EXPECT_FALSE(leftServices.keyDown(leftServices.context, 'L'))
+        << "keys no scene listens to are never down";
+    EXPECT_TRUE(enterServices.keyDown(enterServices.context, KALTO_VK_RETURN));
+    EXPECT_FALSE(enterServices.keyDown(enterServices.context, KALTO_VK_LEFT));
+    EXPECT_EQ(leftRepaints, 1);
+    EXPECT_EQ(enterRepaints, 1);
+
     KaltoPaletteEntry palette[256];
     for (KaltoPaletteEntry& entry : palette) entry = {1, 2, 3, 4};
-    KaltoHostSystemPalette(palette);
+    leftServices.systemPalette(leftServices.context, palette);
     for (const KaltoPaletteEntry& entry : palette)
         ASSERT_TRUE(entry.red == 0 && entry.green == 0 && entry.blue == 0 && entry.flags == 0)
             << "a true-colour display has a black system palette";
-    KaltoHostRepaint(nullptr);  // no host: dropped
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 # stage.sh) tree, with CMake's find_package(Ostrel) or with pkg-config, runs
 # it, and checks that the hash it prints is that of the same frame from the
 # installed kalto-render. The example holds Enter on frame 40 through the
-# host service it exports: if the service did not reach the module, the
+# services table it hands the module: if the keys did not reach it, the
 # frame would differ.
 #   example.sh cmake|pkg-config SCRATCH_DIR SOURCE_DIR LIBDIR CXX CXX_FLAGS LINKER_FLAGS
 set -eu

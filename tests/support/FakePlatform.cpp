@@ -19,7 +19,7 @@ namespace ostrel::platform {
 
 using fake::Platform;
 
-bool IsKeyDown(VirtualKey key) {
+bool IsKeyDown(void*, VirtualKey key) {
     Platform().keyQueries.push_back(key);
     return Platform().heldKeys.count(key) != 0;
 }
@@ -33,7 +33,7 @@ void RequestRepaint(void* window) {
     Platform().repaints.push_back(std::move(repaint));
 }
 
-void ReadSystemPalette(PaletteEntry (&table)[SystemPaletteSize]) {
+void ReadSystemPalette(void*, PaletteEntry (&table)[SystemPaletteSize]) {
     if (!Platform().systemPalette) return;
     const auto& entries = *Platform().systemPalette;
     for (std::size_t i = 0; i < entries.size() && i < SystemPaletteSize; ++i) table[i] = entries[i];

@@ -141,7 +141,7 @@ int Run() {
     // What the scene does for the System preset: the platform layer reads
     // the display into a black table, the effect writes it.
     platform::PaletteEntry entries[platform::SystemPaletteSize] = {};
-    platform::ReadSystemPalette(entries);
+    platform::ReadSystemPalette(nullptr, entries);
     WriteSystemPalette(table, entries);
     DisplayEntry display[ColourTableSize];
     unsigned delivered = 0;

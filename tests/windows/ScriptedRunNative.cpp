@@ -1,7 +1,7 @@
 // The native side of the cross-build comparison: loads Ostrel.Kalto.so as
 // a Linux host does and runs the script read from standard input, printing
 // one frame hash per call. The held keys reach the module through the
-// host's key service.
+// key service of the table the view hands it.
 #include <dlfcn.h>
 #include <ostrel/HostServices.h>
 #include <ostrel/Scene.h>
@@ -27,13 +27,16 @@ struct NativeRun {
 
 NativeRun& Run(void* context) { return *static_cast<NativeRun*>(context); }
 
-}  // namespace
-
-extern "C" int KaltoHostKeyDown(int virtualKey) {
+int KeyDown(void*, int virtualKey) {
     for (int k = 0; k < 5; ++k)
         if (ScriptKeyCodes[k] == virtualKey) return (heldKeys >> k) & 1u;
     return 0;
 }
+
+const KaltoHostServices services = {KALTO_HOST_SERVICES_VERSION, nullptr, KeyDown, nullptr,
+                                    nullptr};
+
+}  // namespace
 
 int main() {
     void* module = dlopen(OSTREL_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -47,6 +50,7 @@ int main() {
         std::fprintf(stderr, "no scene from %s\n", OSTREL_MODULE_PATH);
         return 1;
     }
+    run.view.window = const_cast<KaltoHostServices*>(&services);
     run.view.bitmapInfo = reinterpret_cast<BITMAPINFO*>(&run.bitmap);
 
     SceneDriver driver{};

@@ -47,11 +47,11 @@ void SetHeldKeys(uint32_t keys) { heldKeys = keys; }
 
 uint32_t RepaintRequests() { return repaints; }
 
-bool IsKeyDown(VirtualKey key) { return (heldKeys & KeyBit(key)) != 0; }
+bool IsKeyDown(void*, VirtualKey key) { return (heldKeys & KeyBit(key)) != 0; }
 
 void RequestRepaint(void*) { ++repaints; }
 
-void ReadSystemPalette(PaletteEntry (&)[SystemPaletteSize]) {}
+void ReadSystemPalette(void*, PaletteEntry (&)[SystemPaletteSize]) {}
 
 void* AllocateBytes(size_t size) { return arena.Allocate(size); }
 

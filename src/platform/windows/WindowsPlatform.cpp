@@ -23,7 +23,7 @@ static_assert(sizeof(PaletteEntry) == 4, "GetSystemPaletteEntries writes PALETTE
 
 // Only the high bit counts: the low bit says the key was pressed since the
 // last query, which is not the same as held.
-bool IsKeyDown(VirtualKey key) {
+bool IsKeyDown(void*, VirtualKey key) {
     return (static_cast<uint16_t>(GetAsyncKeyState(key)) & win32::KeyDownBit) != 0;
 }
 
@@ -32,7 +32,7 @@ void RequestRepaint(void* window) { SendMessageA(window, win32::MessagePaint, 0,
 
 // A display without a palette delivers nothing; the caller's table is left
 // as it was.
-void ReadSystemPalette(PaletteEntry (&table)[SystemPaletteSize]) {
+void ReadSystemPalette(void*, PaletteEntry (&table)[SystemPaletteSize]) {
     const win32::DeviceContext dc = GetWindowDC(GetDesktopWindow());
     GetSystemPaletteEntries(dc, 0, SystemPaletteSize, table);
     ReleaseDC(GetDesktopWindow(), dc);

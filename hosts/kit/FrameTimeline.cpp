@@ -1,14 +1,22 @@
 #include "FrameTimeline.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "../../src/effect/SceneRand.h"
 #include "SceneTurn.h"
 
-namespace kalto::frei0r {
+namespace kalto::kit {
 
-FrameTimeline::FrameTimeline() : generatorState_(ostrel::SceneRand::StartState) {
-    view_.window = this;
+int FrameTimeline::KeyDown(void* context, int virtualKey) {
+    const KeySet key = KeyForVirtualKey(virtualKey);
+    return key != 0 && (static_cast<const FrameTimeline*>(context)->making_ & key) != 0 ? 1 : 0;
+}
+
+FrameTimeline::FrameTimeline(long stepsPerCall)
+    : services_{KALTO_HOST_SERVICES_VERSION, this, KeyDown, nullptr, nullptr},
+      generatorState_(SceneTurn::FreshState()),
+      stepsPerCall_(std::max(1L, stepsPerCall)) {
+    view_.window = &services_;
     view_.bitmapInfo = bitmap_.Info();
 
     SceneTurn turn(generatorState_);
@@ -23,7 +31,10 @@ FrameTimeline::FrameTimeline() : generatorState_(ostrel::SceneRand::StartState) 
     }
 }
 
-FrameTimeline::~FrameTimeline() { delete scene_; }
+FrameTimeline::~FrameTimeline() {
+    SceneTurn turn(generatorState_);
+    delete scene_;
+}
 
 void FrameTimeline::SetScript(const KeyScript& script) {
     const long changed = script_.FirstDifference(script);
@@ -39,8 +50,9 @@ void FrameTimeline::SetHeld(KeySet keys) {
     if (number_ >= 0) checkpoints_.ForgetFrom(number_ + 1);
 }
 
-void FrameTimeline::GoTo(long number) {
-    if (scene_ == nullptr || number == number_) return;
+bool FrameTimeline::GoTo(long number) {
+    number = std::clamp(number, 0L, LastFrame);
+    if (scene_ == nullptr || number == number_) return scene_ != nullptr;
     SceneTurn turn(generatorState_);
     // Frame 0 is always saved, so there is a point to start from.
     const Checkpoints::Point* start = checkpoints_.AtOrBefore(number);
@@ -49,14 +61,17 @@ void FrameTimeline::GoTo(long number) {
         turn.SetGeneratorState(start->generatorState);
         number_ = start->number;
     }
-    while (number_ < number) {
+    const long until = std::min(number, number_ + stepsPerCall_);
+    while (number_ < until) {
         ++number_;
-        turn.Hold(script_.KeysAt(number_) | held_);
+        making_ = script_.KeysAt(number_) | held_;
         scene_->Step();
         scene_->PanPoll();
         // A point that finds no memory is missed: seeks step further.
         checkpoints_.Offer(number_, frame_, turn.GeneratorState());
     }
+    making_ = 0;
+    return number_ == number;
 }
 
-}  // namespace kalto::frei0r
+}  // namespace kalto::kit

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-namespace kalto::frei0r {
+namespace kalto::kit {
 
 class Checkpoints {
 public:
@@ -56,4 +56,4 @@ private:
     long spacing_ = FirstSpacing;
 };
 
-}  // namespace kalto::frei0r
+}  // namespace kalto::kit

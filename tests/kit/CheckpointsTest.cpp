@@ -7,7 +7,7 @@
 
 #include "Checkpoints.h"
 
-namespace kalto::frei0r {
+namespace kalto::kit {
 namespace {
 
 std::vector<uint8_t> FrameMarked(long number) {
@@ -68,4 +68,4 @@ TEST(CheckpointsTest, AnHourFitsAndLongerThinsOutEvenly) {
 }
 
 }  // namespace
-}  // namespace kalto::frei0r
+}  // namespace kalto::kit

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-namespace kalto::frei0r {
+namespace kalto::kit {
 namespace {
 
 bool Before(const Checkpoints::Point& point, long number) { return point.number < number; }
@@ -57,4 +57,4 @@ size_t Checkpoints::Bytes() const {
     return points_.capacity() * sizeof(Point) + points_.size() * ostrel::FrameSize;
 }
 
-}  // namespace kalto::frei0r
+}  // namespace kalto::kit

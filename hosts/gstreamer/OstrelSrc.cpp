@@ -1,0 +1,464 @@
+// ostrelsrc: the scene as a GStreamer push source, on the in-process host
+// kit. Buffer n of a stream at rate R shows the scene's frame
+// lround(n / R * 70), so at 70/1 buffer n is frame n, and a seek to time t
+// starts on the buffer whose frame is shown at t.
+//
+// Threads: properties are set on the application's thread and read by the
+// streaming thread under the object lock; the timeline and the scaler
+// belong to the streaming thread (and to start, stop and set_caps, which
+// GStreamer never runs alongside it).
+#include "OstrelSrc.h"
+
+#include <gst/base/gstpushsrc.h>
+#include <gst/video/video.h>
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "FrameTimeline.h"
+#include "KeyScript.h"
+#include "NearestScaler.h"
+
+namespace {
+
+using kalto::KeyScript;
+using kalto::KeySet;
+using kalto::kit::FrameTimeline;
+using kalto::kit::NearestScaler;
+
+constexpr int SceneRate = 70;
+constexpr int MaxRate = 1000;
+
+enum Property {
+    PropertyKeys = 1,
+    PropertyReseed,
+    PropertyUp,
+    PropertyDown,
+    PropertyLeft,
+    PropertyRight,
+    PropertyIsLive
+};
+
+// The key each boolean property holds, by property.
+KeySet HeldBy(guint property) {
+    switch (property) {
+        case PropertyReseed:
+            return kalto::KeyEnter;
+        case PropertyUp:
+            return kalto::KeyUp;
+        case PropertyDown:
+            return kalto::KeyDown;
+        case PropertyLeft:
+            return kalto::KeyLeft;
+        case PropertyRight:
+            return kalto::KeyRight;
+        default:
+            return 0;
+    }
+}
+
+struct OstrelSrc {
+    GstPushSrc parent;
+
+    // Under the object lock.
+    std::string* keys;         // the script in force
+    KeyScript* pendingScript;  // accepted, not yet handed to the timeline
+    std::string* refusal;      // why the last script was refused, to report
+    std::string* refusalDetail;
+    KeySet held;
+    gboolean heldChanged;
+    gboolean isLive;
+    gboolean started;  // between start and stop
+
+    // The streaming thread's.
+    FrameTimeline* timeline;
+    NearestScaler* scaler;
+    GstVideoInfo info;
+    guint64 next;  // the number of the next buffer
+    // A seek made before the rate was known, to turn into `next` then.
+    GstClockTime seekTime;
+    gboolean saidFarAhead;
+};
+
+struct OstrelSrcClass {
+    GstPushSrcClass parent;
+};
+
+GType OstrelSrcType();
+G_DEFINE_TYPE(OstrelSrc, ostrel_src, GST_TYPE_PUSH_SRC)
+GType OstrelSrcType() { return ostrel_src_get_type(); }
+
+OstrelSrc* Self(gpointer object) { return reinterpret_cast<OstrelSrc*>(object); }
+
+// The caps the element can make. Rates and sizes beyond what it serves are
+// in the template so that a pipeline asking for them hears why they are
+// refused (set_caps) rather than only that negotiation failed.
+const char* const CapsTemplate =
+    "video/x-raw, format=(string){ RGB, RGBA }, width=(int)[ 1, 2147483647 ], "
+    "height=(int)[ 1, 2147483647 ], framerate=(fraction)[ 0/1, 2147483647/1 ]";
+
+void PostRefusal(OstrelSrc* src) {
+    GST_OBJECT_LOCK(src);
+    std::unique_ptr<std::string> message(src->refusal), detail(src->refusalDetail);
+    src->refusal = src->refusalDetail = nullptr;
+    GST_OBJECT_UNLOCK(src);
+    if (message)
+        GST_ELEMENT_ERROR(src, RESOURCE, SETTINGS, ("%s", message->c_str()),
+                          ("%s", detail->c_str()));
+}
+
+// A bad script is refused and the one before stays. Before the element
+// runs the refusal waits for start, where it fails the pipeline; while it
+// runs it is posted at once. Everything is allocated before the lock is
+// taken, so that no memory shortage leaves it held.
+void SetKeys(OstrelSrc* src, const char* text) {
+    auto script = std::make_unique<std::string>(text ? text : "");
+    auto read = std::make_unique<KeyScript>();
+    kalto::KeyScriptFault fault;
+    std::unique_ptr<std::string> refusal, detail;
+    if (!script->empty() && !KeyScript::Read(*script, KeyScript::Endless, *read, fault)) {
+        refusal = std::make_unique<std::string>("keys refused at " + fault.Token(*script) + ": " +
+                                                fault.reason);
+        detail = std::make_unique<std::string>("keys:\n" + fault.Excerpt(*script));
+    }
+    GST_OBJECT_LOCK(src);
+    // The one to report, or none: a good script after a refused one, before
+    // start, is the one to use.
+    std::unique_ptr<std::string> oldRefusal(src->refusal), oldDetail(src->refusalDetail);
+    src->refusal = refusal.release();
+    src->refusalDetail = detail.release();
+    const bool refused = src->refusal != nullptr;
+    if (!refused) {
+        std::string* before = src->keys;
+        src->keys = script.release();
+        script.reset(before);
+        delete src->pendingScript;
+        src->pendingScript = read.release();
+    }
+    const bool running = src->started;
+    GST_OBJECT_UNLOCK(src);
+    if (refused && running) PostRefusal(src);
+}
+
+void SetProperty(GObject* object, guint property, const GValue* value, GParamSpec* spec) {
+    OstrelSrc* src = Self(object);
+    if (property == PropertyKeys) {
+        try {
+            SetKeys(src, g_value_get_string(value));
+        } catch (const std::bad_alloc&) {
+            GST_ELEMENT_ERROR(src, RESOURCE, NO_SPACE_LEFT, ("no memory for the key script"),
+                              (nullptr));
+        }
+        return;
+    }
+    if (property == PropertyIsLive) {
+        GST_OBJECT_LOCK(src);
+        src->isLive = g_value_get_boolean(value);
+        GST_OBJECT_UNLOCK(src);
+        gst_base_src_set_live(GST_BASE_SRC(src), g_value_get_boolean(value));
+        return;
+    }
+    const KeySet key = HeldBy(property);
+    if (key == 0) {
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, property, spec);
+        return;
+    }
+    GST_OBJECT_LOCK(src);
+    src->held = g_value_get_boolean(value) ? (src->held | key) : (src->held & ~key);
+    src->heldChanged = TRUE;
+    GST_OBJECT_UNLOCK(src);
+}
+
+void GetProperty(GObject* object, guint property, GValue* value, GParamSpec* spec) {
+    OstrelSrc* src = Self(object);
+    GST_OBJECT_LOCK(src);
+    if (property == PropertyKeys)
+        g_value_set_string(value, src->keys->c_str());
+    else if (property == PropertyIsLive)
+        g_value_set_boolean(value, src->isLive);
+    else if (const KeySet key = HeldBy(property))
+        g_value_set_boolean(value, (src->held & key) != 0);
+    else
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, property, spec);
+    GST_OBJECT_UNLOCK(src);
+}
+
+GstCaps* Fixate(GstBaseSrc* base, GstCaps* caps) {
+    caps = gst_caps_truncate(gst_caps_make_writable(caps));
+    GstStructure* structure = gst_caps_get_structure(caps, 0);
+    gst_structure_fixate_field_nearest_int(structure, "width", ostrel::FrameWidth);
+    gst_structure_fixate_field_nearest_int(structure, "height", ostrel::FrameHeight);
+    gst_structure_fixate_field_nearest_fraction(structure, "framerate", SceneRate, 1);
+    gst_structure_fixate_field_string(structure, "format", "RGB");
+    return GST_BASE_SRC_CLASS(ostrel_src_parent_class)->fixate(base, caps);
+}
+
+// Sizes and rates beyond the element's bounds are refused here, before
+// anything is allocated for them.
+gboolean SetCaps(GstBaseSrc* base, GstCaps* caps) {
+    OstrelSrc* src = Self(base);
+    GstVideoInfo info;
+    if (!gst_video_info_from_caps(&info, caps)) return FALSE;
+    const int width = GST_VIDEO_INFO_WIDTH(&info), height = GST_VIDEO_INFO_HEIGHT(&info);
+    if (!NearestScaler::Serves(static_cast<unsigned>(width), static_cast<unsigned>(height))) {
+        GST_ELEMENT_ERROR(src, CORE, NEGOTIATION,
+                          ("a %dx%d picture is refused: 1 to %u pixels a side", width, height,
+                           NearestScaler::MaxSide),
+                          (nullptr));
+        return FALSE;
+    }
+    const int rateNumerator = GST_VIDEO_INFO_FPS_N(&info),
+              rateDenominator = GST_VIDEO_INFO_FPS_D(&info);
+    if (rateNumerator <= 0 || rateDenominator <= 0 ||
+        gst_util_fraction_compare(rateNumerator, rateDenominator, 1, 1) < 0 ||
+        gst_util_fraction_compare(rateNumerator, rateDenominator, MaxRate, 1) > 0) {
+        GST_ELEMENT_ERROR(src, CORE, NEGOTIATION,
+                          ("framerate %d/%d is refused: 1/1 to %d/1 frames a second", rateNumerator,
+                           rateDenominator, MaxRate),
+                          (nullptr));
+        return FALSE;
+    }
+    NearestScaler* scaler = nullptr;
+    try {
+        scaler = new NearestScaler(static_cast<unsigned>(width), static_cast<unsigned>(height));
+    } catch (const std::bad_alloc&) {
+        GST_ELEMENT_ERROR(src, RESOURCE, NO_SPACE_LEFT,
+                          ("no memory for a %dx%d picture", width, height), (nullptr));
+        return FALSE;
+    }
+    // A new rate mid-stream goes on from the same time.
+    if (GST_VIDEO_INFO_FPS_N(&src->info) > 0 && src->next > 0)
+        src->next = gst_util_uint64_scale_round(
+            src->next, static_cast<guint64>(GST_VIDEO_INFO_FPS_D(&src->info)) * rateNumerator,
+            static_cast<guint64>(GST_VIDEO_INFO_FPS_N(&src->info)) * rateDenominator);
+    delete src->scaler;
+    src->scaler = scaler;
+    src->info = info;
+    if (GST_CLOCK_TIME_IS_VALID(src->seekTime)) {
+        src->next = gst_util_uint64_scale_round(src->seekTime, static_cast<guint64>(rateNumerator),
+                                                static_cast<guint64>(rateDenominator) * GST_SECOND);
+        src->seekTime = GST_CLOCK_TIME_NONE;
+    }
+    gst_base_src_set_blocksize(base, static_cast<guint>(GST_VIDEO_INFO_SIZE(&info)));
+    return TRUE;
+}
+
+gboolean Start(GstBaseSrc* base) {
+    OstrelSrc* src = Self(base);
+    GST_OBJECT_LOCK(src);
+    const bool refused = src->refusal != nullptr;
+    GST_OBJECT_UNLOCK(src);
+    if (refused) {
+        PostRefusal(src);
+        return FALSE;
+    }
+    try {
+        src->timeline = new FrameTimeline();
+    } catch (const std::bad_alloc&) {
+    }
+    if (src->timeline == nullptr || !src->timeline->Started()) {
+        delete src->timeline;
+        src->timeline = nullptr;
+        GST_ELEMENT_ERROR(src, RESOURCE, NO_SPACE_LEFT, ("no memory for the scene"), (nullptr));
+        return FALSE;
+    }
+    GST_OBJECT_LOCK(src);
+    // What was set before start is handed over with the first frame.
+    if (src->pendingScript == nullptr) src->pendingScript = new (std::nothrow) KeyScript();
+    src->heldChanged = TRUE;
+    src->started = TRUE;
+    GST_OBJECT_UNLOCK(src);
+    src->next = 0;
+    src->seekTime = GST_CLOCK_TIME_NONE;
+    src->saidFarAhead = FALSE;
+    gst_video_info_init(&src->info);
+    return TRUE;
+}
+
+gboolean Stop(GstBaseSrc* base) {
+    OstrelSrc* src = Self(base);
+    GST_OBJECT_LOCK(src);
+    src->started = FALSE;
+    GST_OBJECT_UNLOCK(src);
+    delete src->timeline;
+    delete src->scaler;
+    src->timeline = nullptr;
+    src->scaler = nullptr;
+    return TRUE;
+}
+
+gboolean IsSeekable(GstBaseSrc* base) { return !Self(base)->isLive; }
+
+// A seek to time t goes on with the buffer shown at t: number
+// lround(t * rate).
+gboolean DoSeek(GstBaseSrc* base, GstSegment* segment) {
+    OstrelSrc* src = Self(base);
+    if (segment->rate < 0) return FALSE;
+    segment->time = segment->start;
+    const int numerator = GST_VIDEO_INFO_FPS_N(&src->info);
+    if (numerator > 0) {
+        src->next = gst_util_uint64_scale_round(
+            segment->start, static_cast<guint64>(numerator),
+            static_cast<guint64>(GST_VIDEO_INFO_FPS_D(&src->info)) * GST_SECOND);
+    } else {
+        src->next = 0;
+        src->seekTime = segment->start;
+    }
+    return TRUE;
+}
+
+// A live source is paced by the clock: each buffer waits for its time.
+void GetTimes(GstBaseSrc* base, GstBuffer* buffer, GstClockTime* start, GstClockTime* end) {
+    *start = *end = GST_CLOCK_TIME_NONE;
+    if (!gst_base_src_is_live(base)) return;
+    const GstClockTime pts = GST_BUFFER_PTS(buffer);
+    if (!GST_CLOCK_TIME_IS_VALID(pts)) return;
+    *start = pts;
+    if (GST_BUFFER_DURATION_IS_VALID(buffer)) *end = pts + GST_BUFFER_DURATION(buffer);
+}
+
+GstFlowReturn Fill(GstPushSrc* push, GstBuffer* buffer) {
+    OstrelSrc* src = Self(push);
+    if (src->timeline == nullptr || src->scaler == nullptr) return GST_FLOW_NOT_NEGOTIATED;
+
+    GST_OBJECT_LOCK(src);
+    KeyScript* script = src->pendingScript;
+    src->pendingScript = nullptr;
+    const bool heldChanged = src->heldChanged;
+    const KeySet held = src->held;
+    src->heldChanged = FALSE;
+    GST_OBJECT_UNLOCK(src);
+    if (script) src->timeline->SetScript(*script);
+    delete script;
+    if (heldChanged) src->timeline->SetHeld(held);
+
+    const guint64 numerator = static_cast<guint64>(GST_VIDEO_INFO_FPS_N(&src->info));
+    const guint64 denominator = static_cast<guint64>(GST_VIDEO_INFO_FPS_D(&src->info));
+    const guint64 number = src->next;
+    const guint64 wanted = gst_util_uint64_scale_round(number, SceneRate * denominator, numerator);
+    const long frame = wanted > static_cast<guint64>(FrameTimeline::LastFrame)
+                           ? FrameTimeline::LastFrame
+                           : static_cast<long>(wanted);
+    if (!src->timeline->GoTo(frame) && !src->saidFarAhead) {
+        src->saidFarAhead = TRUE;
+        GST_ELEMENT_WARNING(
+            src, STREAM, FAILED,
+            ("frame %ld is more than %ld frames from any made: each buffer makes at "
+             "most that many, so it is reached over several (frame %ld now)",
+             frame, FrameTimeline::MaxStepsPerCall, src->timeline->FrameNumber()),
+            (nullptr));
+    }
+
+    GstVideoFrame video;
+    if (!gst_video_frame_map(&video, &src->info, buffer, GST_MAP_WRITE)) return GST_FLOW_ERROR;
+    const NearestScaler::Layout layout = GST_VIDEO_INFO_FORMAT(&src->info) == GST_VIDEO_FORMAT_RGBA
+                                             ? NearestScaler::Rgba
+                                             : NearestScaler::Rgb;
+    src->scaler->Draw(src->timeline->Frame(), src->timeline->Colours(),
+                      static_cast<uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&video, 0)),
+                      static_cast<size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&video, 0)), layout);
+    gst_video_frame_unmap(&video);
+
+    const GstClockTime pts = gst_util_uint64_scale(number, denominator * GST_SECOND, numerator);
+    GST_BUFFER_PTS(buffer) = pts;
+    GST_BUFFER_DTS(buffer) = GST_CLOCK_TIME_NONE;
+    GST_BUFFER_DURATION(buffer) =
+        gst_util_uint64_scale(number + 1, denominator * GST_SECOND, numerator) - pts;
+    GST_BUFFER_OFFSET(buffer) = number;
+    GST_BUFFER_OFFSET_END(buffer) = number + 1;
+    src->next = number + 1;
+    return GST_FLOW_OK;
+}
+
+void Finalize(GObject* object) {
+    OstrelSrc* src = Self(object);
+    delete src->keys;
+    delete src->pendingScript;
+    delete src->refusal;
+    delete src->refusalDetail;
+    delete src->timeline;
+    delete src->scaler;
+    G_OBJECT_CLASS(ostrel_src_parent_class)->finalize(object);
+}
+
+void InstallBoolean(GObjectClass* objectClass, Property property, const char* name,
+                    const char* blurb) {
+    g_object_class_install_property(
+        objectClass, property,
+        g_param_spec_boolean(name, name, blurb, FALSE,
+                             static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                                                      GST_PARAM_MUTABLE_PLAYING)));
+}
+
+void ostrel_src_class_init(OstrelSrcClass* klass) {
+    GObjectClass* objectClass = G_OBJECT_CLASS(klass);
+    GstElementClass* elementClass = GST_ELEMENT_CLASS(klass);
+    GstBaseSrcClass* baseClass = GST_BASE_SRC_CLASS(klass);
+    objectClass->set_property = SetProperty;
+    objectClass->get_property = GetProperty;
+    objectClass->finalize = Finalize;
+
+    g_object_class_install_property(
+        objectClass, PropertyKeys,
+        g_param_spec_string(
+            "keys", "Key script",
+            "Keys held on which frames of the scene (70 a second, frame 0 at time 0; keys act "
+            "from frame 1), as kalto-render --keys: enter@40-45,up+right@100-220. Exact however "
+            "the stream is sought. A bad script is refused with an error naming its bad token, "
+            "and the one before stays",
+            "",
+            static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                                     GST_PARAM_MUTABLE_PLAYING)));
+    InstallBoolean(objectClass, PropertyReseed, "reseed",
+                   "Holds Enter: the picture starts again from a random pattern");
+    InstallBoolean(objectClass, PropertyUp, "up",
+                   "Holds the Up arrow: the picture moves up a row a frame");
+    InstallBoolean(objectClass, PropertyDown, "down",
+                   "Holds the Down arrow: the picture moves down a row a frame");
+    InstallBoolean(objectClass, PropertyLeft, "left",
+                   "Holds the Left arrow: the picture moves left a column a frame");
+    InstallBoolean(objectClass, PropertyRight, "right",
+                   "Holds the Right arrow: the picture moves right a column a frame");
+    g_object_class_install_property(
+        objectClass, PropertyIsLive,
+        g_param_spec_boolean("is-live", "Is live",
+                             "Makes frames in real time, paced by the pipeline's clock, as a "
+                             "camera would; a live stream cannot be sought",
+                             FALSE,
+                             static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                                                      GST_PARAM_MUTABLE_READY)));
+
+    gst_element_class_set_static_metadata(
+        elementClass, "Ostrel Kalto source", "Source/Video",
+        "Kalto's flowing green noise: 320x200 at 70 frames a second unless the pipeline asks "
+        "another size (1 to 8192 a side, nearest neighbour) or rate (1/1 to 1000/1); Enter "
+        "re-seeds it, the arrow keys pan it",
+        "Ostrel");
+    gst_element_class_add_pad_template(elementClass,
+                                       gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS,
+                                                            gst_caps_from_string(CapsTemplate)));
+
+    baseClass->fixate = Fixate;
+    baseClass->set_caps = SetCaps;
+    baseClass->start = Start;
+    baseClass->stop = Stop;
+    baseClass->is_seekable = IsSeekable;
+    baseClass->do_seek = DoSeek;
+    baseClass->get_times = GetTimes;
+    GST_PUSH_SRC_CLASS(klass)->fill = Fill;
+}
+
+void ostrel_src_init(OstrelSrc* src) {
+    src->keys = new std::string();
+    gst_base_src_set_format(GST_BASE_SRC(src), GST_FORMAT_TIME);
+    gst_base_src_set_live(GST_BASE_SRC(src), FALSE);
+    gst_video_info_init(&src->info);
+    src->seekTime = GST_CLOCK_TIME_NONE;
+}
+
+}  // namespace
+
+gboolean OstrelSrcRegister(GstPlugin* plugin) {
+    return gst_element_register(plugin, "ostrelsrc", GST_RANK_NONE, OstrelSrcType());
+}

@@ -1,0 +1,82 @@
+// Arbitrary text as a key script, for a run of a length the input's first
+// bytes pick. Either it reads, and the keys of every frame where they
+// change agree with a plain reading of the entries' runs; or it is refused
+// with a fault inside the text and a message that quotes the bad token
+// from the text, in a bounded window, with one caret per character.
+// (The time each input may take is libFuzzer's -timeout.)
+#include <stddef.h>
+#include <stdint.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "KeyScript.h"
+
+namespace {
+
+// Ends the run, naming the property that failed.
+void Holds(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "does not hold: %s\n", what);
+    std::abort();
+}
+#define Check(property) Holds(property, #property)
+
+// As messages show text: control characters as spaces.
+std::string Shown(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return text;
+}
+
+size_t Characters(const std::string& text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using kalto::KeyScript;
+    const long frames = size != 0 && data[0] < 128 ? 1 + data[0] * 997L : KeyScript::Endless;
+    const std::string text(reinterpret_cast<const char*>(data) + (size != 0), size - (size != 0));
+    KeyScript script;
+    kalto::KeyScriptFault fault;
+    if (KeyScript::Read(text, frames, script, fault)) {
+        long previous = -1;
+        for (const auto& [frame, keys] : script.Changes()) {
+            Check(frame > previous && frame >= 1 && frame <= frames);
+            Check(script.KeysAt(frame) == keys && script.KeysAt(frame - 1) != keys);
+            previous = frame;
+        }
+        Check(script.KeysAt(0) == 0 && script.KeysAt(frames) == 0);
+        Check(script.FirstDifference(script) == KeyScript::NoDifference);
+        return 0;
+    }
+    Check(fault.at <= text.size() && fault.length <= text.size() - fault.at);
+    Check(!fault.reason.empty());
+    // The quote is of the token itself, from the text, cut to 40
+    // characters ("..." says so).
+    const std::string bad = Shown(text.substr(fault.at, fault.length));
+    const std::string token = fault.Token(text);
+    const bool cut = Characters(bad) > 40;
+    Check(token.size() >= (cut ? 5u : 2u) && token.front() == '"' && token.back() == '"');
+    const std::string quoted = token.substr(1, token.size() - (cut ? 5 : 2));
+    Check(bad.compare(0, quoted.size(), quoted) == 0);
+    Check(Characters(quoted) == std::min<size_t>(40, Characters(bad)));
+    // Two lines: the window, then as many carets as the token has
+    // characters shown, each under its character.
+    const std::string excerpt = fault.Excerpt(text);
+    Check(excerpt.size() <= 2 * (2 + 3 + 100 * 4 + 3));
+    const size_t lineEnd = excerpt.find('\n');
+    Check(lineEnd != std::string::npos && excerpt.find('\n', lineEnd + 1) == std::string::npos);
+    const std::string carets = excerpt.substr(lineEnd + 1);
+    const size_t first = carets.find('^');
+    Check(first != std::string::npos);
+    Check(carets.size() - first == std::max<size_t>(1, Characters(quoted)));
+    Check(first <= Characters(excerpt.substr(0, lineEnd)));
+    return 0;
+}
