@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "CommandLine.h"
-#include "FrameSink.h"
 #include "FilePaths.h"
+#include "FrameSink.h"
 
 namespace kalto {
 namespace {

@@ -20,7 +20,7 @@ struct RenderOptions {
     std::string raw;
     bool force = false;
     bool quiet = false;  // no progress line, no closing lines
-    int threads = 0;  // the cores available
+    int threads = 0;     // the cores available
     bool help = false;
     bool version = false;
 };
