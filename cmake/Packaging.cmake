@@ -1,8 +1,9 @@
 # The packages, made by `cpack` in the build folder (scripts/package.sh
 # builds first and then runs it):
 #   ostrel_<version>-1_<arch>.deb  everything `cmake --install` installs, under /usr
-#   ostrel-<version>-win32.zip     the 32-bit Windows module, the Win32 host, the
-#                                  headers a Windows host uses and how to use them
+#   ostrel-<version>-win32.zip     the 32-bit Windows module, the screen saver, the
+#                                  Win32 host, the headers a Windows host uses, the
+#                                  licence and how to use them
 # The .deb takes every install rule of the build; the zip only the `windows`
 # component, which a plain `cmake --install` leaves out.
 set(OSTREL_PACKAGE_MAINTAINER "Ostrel developers <ostrel@example.org>"
@@ -17,8 +18,15 @@ install(FILES ${packaging_dir}/copyright DESTINATION ${OSTREL_INSTALL_DOCDIR})
 
 if(OSTREL_WINDOWS_BUILT)
   set(windows_include ${PROJECT_SOURCE_DIR}/include/ostrel)
-  install(FILES ${OSTREL_WINDOWS_MODULE} ${OSTREL_WINDOWS_BIN_DIR}/ostrel_win32_host.exe
-                ${packaging_dir}/windows/README.txt
+  # Windows' own text files end their lines with CR LF (Notepad before
+  # Windows 10 shows LF-only text as one line).
+  configure_file(${packaging_dir}/windows/README.txt ${PROJECT_BINARY_DIR}/windows/README.txt
+                 @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/windows/LICENSE
+                 @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${OSTREL_WINDOWS_MODULE} ${OSTREL_WINDOWS_BIN_DIR}/Ostrel.scr
+                ${OSTREL_WINDOWS_BIN_DIR}/ostrel_win32_host.exe
+                ${PROJECT_BINARY_DIR}/windows/README.txt ${PROJECT_BINARY_DIR}/windows/LICENSE
           DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
   install(FILES ${windows_include}/SceneAbi.h ${windows_include}/Scene.h
                 ${windows_include}/WindowsTypes.h ${windows_include}/Version.h

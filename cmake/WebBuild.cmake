@@ -37,22 +37,8 @@ ExternalProject_Add(ostrel_web_module
   BUILD_BYPRODUCTS ${OSTREL_WEB_DIR}/ostrel-plain.wasm ${OSTREL_WEB_DIR}/ostrel-simd.wasm
   INSTALL_COMMAND "")
 
-# The page's files as they are, then the self-contained page.
-set(page_sources index.html ostrel.js)
-set(page_files)
-foreach(file IN LISTS page_sources)
-  add_custom_command(OUTPUT ${OSTREL_WEB_DIR}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${file} ${OSTREL_WEB_DIR}/${file}
-    DEPENDS ${PROJECT_SOURCE_DIR}/web/${file}
-    VERBATIM)
-  list(APPEND page_files ${OSTREL_WEB_DIR}/${file})
-endforeach()
-add_custom_command(OUTPUT ${OSTREL_WEB_DIR}/ostrel.html
-  COMMAND ${OSTREL_TOOL_python3} ${PROJECT_SOURCE_DIR}/web/make-standalone.py ${OSTREL_WEB_DIR}
-  DEPENDS ${page_files} ${PROJECT_SOURCE_DIR}/web/make-standalone.py
-          ${OSTREL_WEB_DIR}/ostrel-plain.wasm ${OSTREL_WEB_DIR}/ostrel-simd.wasm
-  VERBATIM)
-add_custom_target(ostrel_web_page ALL DEPENDS ${page_files} ${OSTREL_WEB_DIR}/ostrel.html)
+# The page's files and the npm package: web/CMakeLists.txt.
+add_subdirectory(${PROJECT_SOURCE_DIR}/web ${PROJECT_BINARY_DIR}/web-page)
 add_dependencies(ostrel_web_page ostrel_web_module)
 
 install(DIRECTORY ${OSTREL_WEB_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ostrel/web)

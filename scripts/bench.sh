@@ -39,6 +39,8 @@ if [ -f build/default/web/ostrel-simd.wasm ] && command -v node >/dev/null; then
   node_modules=build/default/tests/web/node/node_modules
   if [ -d "$node_modules/puppeteer-core" ]; then
     node bench/web/step-bench.mjs build/default/web "$node_modules"
+    echo
+    node bench/web/page-bench.mjs build/default/web "$node_modules"
   else
     node bench/web/step-bench.mjs build/default/web
   fi

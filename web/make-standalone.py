@@ -1,27 +1,17 @@
 #!/usr/bin/env python3
-"""Writes ostrel.html: the page with its script and both WebAssembly
-modules inlined (as base64), so that it opens straight from disk and can be
-put on any static host on its own. Reads and writes the built page folder
-given as the only argument."""
-import base64
+"""Writes ostrel.html: the page with its script (the element's module and
+the page's, already joined into one by bundle.py) inlined, so that it opens
+straight from disk and can be put on any static host on its own (the
+picture shown where the scene cannot run, kalto.webp, is the one file it
+looks for beside it).
+   make-standalone.py INDEX_HTML JOINED_SCRIPT OUTPUT"""
 import pathlib
 import sys
 
-folder = pathlib.Path(sys.argv[1])
-page = (folder / "index.html").read_text(encoding="utf-8")
-script = (folder / "ostrel.js").read_text(encoding="utf-8")
-modules = {
-    build: base64.b64encode((folder / f"ostrel-{build}.wasm").read_bytes()).decode("ascii")
-    for build in ("plain", "simd")
-}
-tag = '<script src="ostrel.js"></script>'
+page_path, script_path, output = (pathlib.Path(a) for a in sys.argv[1:4])
+page = page_path.read_text(encoding="utf-8")
+script = script_path.read_text(encoding="utf-8")
+tag = '<script type="module" src="ostrel-page.js" onerror="ostrelUnloaded()"></script>'
 if page.count(tag) != 1 or "</script" in script:
-    sys.exit("make-standalone: index.html must load ostrel.js once, by that tag")
-inlined = (
-    "<script>window.OstrelModules = {"
-    + ", ".join(f'{build}: "{data}"' for build, data in modules.items())
-    + "};</script>\n<script>\n"
-    + script
-    + "</script>"
-)
-(folder / "ostrel.html").write_text(page.replace(tag, inlined), encoding="utf-8")
+    sys.exit("make-standalone: index.html must load ostrel-page.js once, by that tag")
+output.write_text(page.replace(tag, f'<script type="module">\n{script}</script>'), encoding="utf-8")

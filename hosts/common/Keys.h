@@ -1,25 +1,13 @@
-// The keys a scene listens to, as a set a host holds per frame.
+// The keys a scene listens to (KeyBits.h) and their names in key scripts
+// and options.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "KeyBits.h"
+
 namespace kalto {
-
-enum Key : unsigned {
-    KeyEnter = 1u << 0,
-    KeyUp = 1u << 1,
-    KeyDown = 1u << 2,
-    KeyLeft = 1u << 3,
-    KeyRight = 1u << 4,
-};
-
-// Keys held down during one frame, a combination of Key bits.
-using KeySet = unsigned;
-
-// The key the module means by a Windows virtual-key code, or 0 for a key
-// no scene listens to.
-KeySet KeyForVirtualKey(int virtualKey);
 
 // Key names joined by '+' in text[from, to), e.g. "up+right": the names of
 // key scripts and options, enter, up, down, left and right.

@@ -67,15 +67,20 @@ _kalto_view()
             _kalto_key_names "up down left right"
             return
             ;;
-        --scale | --fps | --frames | --window-id | --reseed)
+        --renderer)
+            COMPREPLY=($(compgen -W 'software gpu auto' -- "$cur"))
+            return
+            ;;
+        --scale | --rate | --frames | --window-id | --reseed | --display)
             return
             ;;
     esac
     $split && return
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--scale --aspect --fps --frames --paused --module --help -h
-            --version --window-id --root --reseed --pan' -- "$cur"))
+        COMPREPLY=($(compgen -W '--scale --aspect --rate --frames --paused --fps --no-fps
+            --renderer --display --module --help -h --version --window --window-id --root
+            --reseed --pan' -- "$cur"))
     fi
 }
 complete -F _kalto_view kalto-view

@@ -43,6 +43,38 @@ std::string Hex(unsigned long id) {
     return text;
 }
 
+const char* VisualClassName(int visualClass) {
+    switch (visualClass) {
+        case StaticGray:
+            return "StaticGray";
+        case GrayScale:
+            return "GrayScale";
+        case StaticColor:
+            return "StaticColor";
+        case PseudoColor:
+            return "PseudoColor";
+        case TrueColor:
+            return "TrueColor";
+        default:
+            return "DirectColor";
+    }
+}
+
+// "" when the viewer can draw on a window of these attributes, otherwise
+// why not. Drawing on an input-only window fails at every request, and on
+// a visual of colour indices the picture's colours would be the server's
+// guess (SDL draws nothing there at all). `window` names it.
+std::string CannotDraw(const std::string& window, const XWindowAttributes& attributes) {
+    if (attributes.c_class == InputOnly)
+        return window + " is input-only: nothing can be drawn on it";
+    const int visualClass = attributes.visual->c_class;
+    if (visualClass != TrueColor || attributes.depth < 15)
+        return "cannot draw on " + window + ": its visual is " + std::to_string(attributes.depth) +
+               "-bit " + VisualClassName(visualClass) +
+               ", and kalto-view draws on TrueColor of 15 bits or more";
+    return "";
+}
+
 }  // namespace
 
 unsigned long FindForeignWindow(unsigned long windowId, std::string& error) {
@@ -66,10 +98,25 @@ unsigned long FindForeignWindow(unsigned long windowId, std::string& error) {
     if (id != 0 && XGetWindowAttributes(display, id, &attributes) == 0) {
         error = "no window " + Hex(id) + " on display " + DisplayString(display);
         id = 0;
+    } else if (id != 0) {
+        error = CannotDraw("window " + Hex(id), attributes);
+        if (!error.empty()) id = 0;
     }
     watched = 0;
     XCloseDisplay(display);
     return id;
+}
+
+bool CanDrawOnScreen(std::string& error) {
+    Display* display = XOpenDisplay(nullptr);
+    // SDL says why when it cannot open the display either.
+    if (display == nullptr) return true;
+    XWindowAttributes attributes;
+    // The root window has the screen's default visual, which SDL's windows get.
+    if (XGetWindowAttributes(display, DefaultRootWindow(display), &attributes) != 0)
+        error = CannotDraw("the screen", attributes);
+    XCloseDisplay(display);
+    return error.empty();
 }
 
 std::unique_ptr<ForeignWindow> ForeignWindow::Open(unsigned long id, std::string& error) {

@@ -16,8 +16,13 @@ namespace kalto {
 
 // The X window to draw into: `windowId` when it is not 0, otherwise (for
 // --root) the one $XSCREENSAVER_WINDOW names, or else the root window.
-// 0, with `error` set, when there is no display or no such window.
+// 0, with `error` set, when there is no display or no such window, or
+// when it cannot be drawn on (input-only, or not of true colour).
 unsigned long FindForeignWindow(unsigned long windowId, std::string& error);
+
+// Whether a window of the viewer's own on the X display can be drawn on:
+// false, with `error` set, when the screen is not of true colour.
+bool CanDrawOnScreen(std::string& error);
 
 // One per process at a time: X reports errors to one handler per process.
 class ForeignWindow {

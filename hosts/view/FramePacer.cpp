@@ -5,9 +5,16 @@
 
 namespace kalto {
 
-FramePacer::FramePacer(long fps)
-    : period_(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / fps),
-      due_(Clock::now()) {}
+namespace {
+
+FramePacer::Clock::duration PeriodOf(long perSecond) {
+    return std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::seconds(1)) /
+           perSecond;
+}
+
+}  // namespace
+
+FramePacer::FramePacer(long fps) : period_(PeriodOf(fps)), due_(Clock::now()) {}
 
 bool FramePacer::WaitForNextFrame(bool (*stop)()) {
     // Short enough for a signal to end the program well within 100 ms.
@@ -21,6 +28,16 @@ bool FramePacer::WaitForNextFrame(bool (*stop)()) {
         if (next == due_) return !stop();
     }
     return false;
+}
+
+FramePacer::Limit::Limit(long perSecond) : period_(PeriodOf(perSecond)) {}
+
+bool FramePacer::Limit::Allows(Clock::time_point due) {
+    if (due < next_) return false;
+    // More than a period behind (the first frame, or after a stall):
+    // counting on from this frame.
+    next_ = due - next_ > period_ ? due + period_ : next_ + period_;
+    return true;
 }
 
 bool FrameRateMeter::Count(double& fps) {

@@ -16,8 +16,24 @@ public:
     // milliseconds to ask `stop`, and returns false as soon as that is true.
     bool WaitForNextFrame(bool (*stop)());
 
-private:
     using Clock = std::chrono::steady_clock;
+    // When the frame last waited for was due.
+    Clock::time_point Due() const { return due_; }
+
+    // At most `perSecond` of the frames, spread evenly: at a higher rate
+    // some frames are left out, at a lower one none.
+    class Limit {
+    public:
+        explicit Limit(long perSecond);
+        // Whether the frame due at `due` is one of them.
+        bool Allows(Clock::time_point due);
+
+    private:
+        Clock::duration period_;
+        Clock::time_point next_;
+    };
+
+private:
     Clock::duration period_;
     Clock::time_point due_;
 };

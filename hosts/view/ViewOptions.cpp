@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "CommandLine.h"
 
@@ -13,9 +14,13 @@ const char ViewUsage[] =
     "\n"
     "  --scale N      whole-number scale of the 320x200 picture (3)\n"
     "  --aspect A     16:10 for square pixels (the default), 4:3 as on a CRT\n"
-    "  --fps F        frames per second (70)\n"
+    "  --rate F       frames per second (70; --fps F as well)\n"
     "  --frames N     quit after N frames, frame 0 being the start-up picture\n"
     "  --paused       start paused\n"
+    "  --fps          show the frame rate over the picture, as a hack's --fps\n"
+    "  --no-fps       do not (the default)\n"
+    "  --renderer R   software, gpu or auto: the GPU when there is one (auto)\n"
+    "  --display D    the X display (else $DISPLAY)\n"
     "  --module PATH  the scene module (Ostrel.Kalto.so next to this program, or\n"
     "                 the installed one in ../lib/ostrel/)\n"
     "  --help, -h     this text\n"
@@ -25,18 +30,64 @@ const char ViewUsage[] =
     "  --window-id ID draw into the X window ID (decimal, or hex after 0x)\n"
     "  --root         draw into the window $XSCREENSAVER_WINDOW, else the root\n"
     "                 window (--window-id wins when both are given)\n"
-    "  --reseed S     hold Enter for one frame every S seconds (S x fps frames)\n"
+    "  --window       a window of its own (the default)\n"
+    "  --reseed S     hold Enter for one frame every S seconds (S x rate frames)\n"
     "  --pan DIRS     hold these arrows on every frame, e.g. up+right\n"
     "In another program's window the viewer takes no input; after --frames N\n"
     "it keeps showing the last frame until the window goes or a signal comes.\n"
+    "Every option may be written with one dash too (-root, -window-id ID), as\n"
+    "screensaver hacks' options are.\n"
     "\n"
     "Keys: Enter and the arrows go to the scene while held; P pauses and, while\n"
     "paused, Space steps one frame; F11 toggles full screen; F12 saves the frame\n"
     "as kalto-frame-NNNNNN.png in the current folder; Esc or Q quits.\n";
 
+namespace {
+
+// The options that take a value; --fps does when one follows it.
+bool TakesValue(const std::string& option) {
+    for (const char* name : {"--scale", "--aspect", "--rate", "--frames", "--module", "--window-id",
+                             "--reseed", "--pan", "--renderer", "--display"})
+        if (option == name) return true;
+    return false;
+}
+
+// An option in its two-dash spelling.
+std::string LongForm(const std::string& word) {
+    return word.size() > 2 && word[0] == '-' && word[1] != '-' ? "-" + word : word;
+}
+
+// The command line with every option in its two-dash spelling; values are
+// left as they are.
+std::vector<std::string> TwoDashes(int argc, char** argv) {
+    std::vector<std::string> words(argv, argv + argc);
+    for (size_t i = 1; i < words.size(); ++i) {
+        words[i] = LongForm(words[i]);
+        if (TakesValue(words[i])) ++i;
+    }
+    return words;
+}
+
+// Whether the first --fps (or -fps) has no value after it (an option
+// follows, or nothing): a hack's --fps, which shows the frame rate.
+bool FpsStandsAlone(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = LongForm(argv[i]);
+        if (option == "--fps") return i + 1 == argc || argv[i + 1][0] == '-';
+        if (TakesValue(option)) ++i;
+    }
+    return false;
+}
+
+}  // namespace
+
 ViewOptions ParseViewOptions(int argc, char** argv) {
     ViewOptions options;
-    CommandLine line(argc, argv);
+    const bool showsFrameRate = FpsStandsAlone(argc, argv);
+    std::vector<std::string> words = TwoDashes(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& word : words) pointers.push_back(&word[0]);
+    CommandLine line(static_cast<int>(pointers.size()), pointers.data());
     while (line.Next()) {
         const std::string& option = line.Option();
         if (option == "--scale") {
@@ -46,8 +97,24 @@ ViewOptions ParseViewOptions(int argc, char** argv) {
             if (aspect != "4:3" && aspect != "16:10")
                 throw UsageError("--aspect is 4:3 or 16:10, not \"" + aspect + "\"");
             options.fourByThree = aspect == "4:3";
-        } else if (option == "--fps") {
-            options.fps = line.Number(1, 1000);
+        } else if (option == "--fps" && showsFrameRate) {
+            options.showFrameRate = true;
+        } else if (option == "--rate" || option == "--fps") {
+            options.rate = line.Number(1, 1000);
+        } else if (option == "--no-fps") {
+            options.showFrameRate = false;
+        } else if (option == "--renderer") {
+            const std::string renderer = line.Value();
+            if (renderer == "software")
+                options.renderer = Renderer::Software;
+            else if (renderer == "gpu")
+                options.renderer = Renderer::Gpu;
+            else if (renderer != "auto")
+                throw UsageError("--renderer is software, gpu or auto, not \"" + renderer + "\"");
+        } else if (option == "--display") {
+            options.display = line.Value();
+        } else if (option == "--window") {
+            // A window of its own, as without --root or --window-id.
         } else if (option == "--frames") {
             options.frames = line.Number(1, 1000000000);
         } else if (option == "--module") {

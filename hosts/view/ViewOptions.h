@@ -4,16 +4,20 @@
 #include <string>
 
 #include "Keys.h"
+#include "RendererChoice.h"
 
 namespace kalto {
 
 struct ViewOptions {
     int scale = 3;
     bool fourByThree = false;  // a 320 x 200 picture as a 4:3 screen shows it
-    long fps = 70;
-    long frames = 0;  // 0: until closed
+    long rate = 70;            // frames the scene makes a second
+    long frames = 0;           // 0: until closed
     std::string module;
     bool paused = false;
+    bool showFrameRate = false;  // over the picture, as a screensaver hack's -fps
+    Renderer renderer = Renderer::Auto;
+    std::string display;  // -display: the X display, else $DISPLAY
     bool help = false;
     bool version = false;
 
@@ -25,6 +29,9 @@ struct ViewOptions {
 };
 
 // Reads the options; throws UsageError on a command line that cannot run.
+// Every option may be written with one dash as well, as screensaver hacks'
+// options are; -fps and --fps with no value after them show the frame
+// rate, as a hack's do, and --fps F sets the rate.
 ViewOptions ParseViewOptions(int argc, char** argv);
 
 extern const char ViewUsage[];

@@ -1,27 +1,23 @@
-// kalto-view: shows the scene in an SDL window, scaled by whole numbers.
-//
-// SDL has no palette textures, so every shown frame is expanded through the
-// colour table into an rgb24 streaming texture. With --window-id or --root
-// it draws into another program's window instead (ForeignWindow.h), with
-// SDL's software renderer, the one that needs nothing of a window SDL did
-// not make.
+// kalto-view: shows the scene in an SDL window, scaled by whole numbers,
+// or, with --window-id or --root, in another program's window
+// (ForeignWindow.h). Screen.h owns the window and how it is drawn on.
 #include <SDL.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "EndingSignal.h"
-#include "ForeignWindow.h"
 #include "FramePacer.h"
 #include "FramePixels.h"
-#include "Letterbox.h"
+#include "FrameRateOverlay.h"
 #include "RunProgram.h"
 #include "SceneHost.h"
 #include "SceneModule.h"
+#include "Screen.h"
 #include "ViewOptions.h"
 
 namespace {
@@ -29,14 +25,6 @@ namespace {
 using namespace kalto;
 
 constexpr char Program[] = "kalto-view";
-
-struct SdlDeleter {
-    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-};
-template <typename T>
-using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", Program, message.c_str());
@@ -64,45 +52,51 @@ KeySet SceneKeyFor(SDL_Scancode code) {
 
 bool Ending() { return EndingSignal() != 0; }
 
+// The picture is drawn at most this often, whatever the scene's rate.
+constexpr long DrawsPerSecond = 70;
+
 class Viewer {
 public:
-    // `foreign` is the window when it is another program's, null otherwise.
-    Viewer(const ViewOptions& options, SceneHost& host, SDL_Window* window, SDL_Renderer* renderer,
-           SDL_Texture* texture, ForeignWindow* foreign)
+    Viewer(const ViewOptions& options, SceneHost& host, Screen& screen)
         : options_(options),
           host_(host),
-          window_(window),
-          renderer_(renderer),
-          texture_(texture),
-          foreign_(foreign),
+          screen_(screen),
+          foreign_(screen.Foreign()),
           paused_(options.paused) {
         // The scene's repaint request comes while it starts up.
-        host_.SetRepaintHandler([this] { Present(); });
+        host_.SetRepaintHandler([this] { whole_ = true; });
     }
 
-    void Run() {
+    // False, with `error` set, when the window could no longer be drawn on.
+    bool Run(std::string& error) {
         host_.Start();
-        Present();
+        if (!Present(true, error)) return false;
         long shown = 1;
-        FramePacer pacer(options_.fps);
+        FramePacer pacer(options_.rate);
+        FramePacer::Limit draws(DrawsPerSecond);
         FrameRateMeter meter;
         UpdateTitle();
         while (true) {
             const bool stepping = options_.frames == 0 || shown < options_.frames;
             // Another program's window is its owner's to end: after the last
             // frame the picture stays, redrawn as the window changes.
-            if (!stepping && foreign_ == nullptr) return;
-            if (!pacer.WaitForNextFrame(Ending)) return;
+            if (!stepping && foreign_ == nullptr) return true;
+            if (!pacer.WaitForNextFrame(Ending)) return true;
             SDL_Event event;
             while (SDL_PollEvent(&event)) Handle(event);
-            if (quit_ || Ending() || (foreign_ != nullptr && foreign_->Gone())) return;
+            if (quit_ || Ending() || (foreign_ != nullptr && foreign_->Gone())) return true;
+            bool now = whole_;
             if (stepping && (!paused_ || stepOnce_)) {
+                // A frame stepped by hand, and the last one, are shown at once.
+                now = now || stepOnce_ || shown + 1 == options_.frames;
                 stepOnce_ = false;
                 host_.Advance(KeysForThisFrame());
-                Present();
                 ++shown;
+                pending_ = true;
                 if (meter.Count(fps_)) UpdateTitle();
             }
+            if ((now || (pending_ && draws.Allows(pacer.Due()))) && !Present(whole_, error))
+                return false;
             if (saveFrame_) SaveFrame();
         }
     }
@@ -113,7 +107,7 @@ private:
         if (event.type == SDL_QUIT) quit_ = true;
         if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                               event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-            Present();
+            whole_ = true;
         if (event.type != SDL_KEYDOWN) return;
         // A tap between two frames still counts for the next one.
         tapped_ |= SceneKeyFor(event.key.keysym.scancode);
@@ -145,7 +139,7 @@ private:
     // the options hold. Another program's window has no keyboard of ours.
     KeySet KeysForThisFrame() {
         KeySet keys = options_.pan;
-        const long every = options_.reseedSeconds * options_.fps;
+        const long every = options_.reseedSeconds * options_.rate;
         if (every > 0 && (host_.FrameNumber() + 1) % every == 0) keys |= KeyEnter;
         if (foreign_ != nullptr) return keys;
         const Uint8* state = SDL_GetKeyboardState(nullptr);
@@ -157,21 +151,14 @@ private:
         return keys;
     }
 
-    void Present() {
+    bool Present(bool whole, std::string& error) {
         // A destroyed window has no pixels left to draw into; events queued
         // before its end may still ask for a repaint.
-        if (foreign_ != nullptr && foreign_->Gone()) return;
-        ExpandToRgb(host_.Frame(), host_.Colours(), rgb_.data());
-        SDL_UpdateTexture(texture_, nullptr, rgb_.data(), ostrel::FrameWidth * 3);
-        int width = 0;
-        int height = 0;
-        SDL_GetRendererOutputSize(renderer_, &width, &height);
-        const PictureRect fit = FitPicture(width, height, options_.fourByThree);
-        const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-        SDL_RenderPresent(renderer_);
+        if (foreign_ != nullptr && foreign_->Gone()) return true;
+        pending_ = false;
+        whole_ = false;
+        const std::string overlay = options_.showFrameRate ? FrameRateText(fps_) : "";
+        return screen_.Draw().Show(host_.Frame(), host_.Colours(), overlay, whole, error);
     }
 
     void UpdateTitle() {
@@ -179,12 +166,13 @@ private:
         char title[96];
         std::snprintf(title, sizeof title, "%s - %.1f fps%s", Program, fps_,
                       paused_ ? " - paused (Space steps)" : "");
-        SDL_SetWindowTitle(window_, title);
+        SDL_SetWindowTitle(screen_.Window(), title);
     }
 
     void ToggleFullscreen() {
-        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_Window* window = screen_.Window();
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 
     void SaveFrame() {
@@ -205,12 +193,11 @@ private:
 
     const ViewOptions& options_;
     SceneHost& host_;
-    SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    SDL_Texture* texture_;
+    Screen& screen_;
     ForeignWindow* foreign_;
-    std::vector<uint8_t> rgb_ = std::vector<uint8_t>(RgbFrameSize);
     bool paused_;
+    bool whole_ = false;    // the window's contents are to be drawn anew
+    bool pending_ = false;  // a frame not shown yet
     bool stepOnce_ = false;
     bool saveFrame_ = false;
     bool quit_ = false;
@@ -219,72 +206,15 @@ private:
 };
 
 int View(const ViewOptions& options) {
+    if (!options.display.empty()) setenv("DISPLAY", options.display.c_str(), 1);
     std::string error;
     auto module =
         SceneModule::Open(options.module.empty() ? DefaultModulePath() : options.module, error);
     if (module == nullptr) return Fail(error);
-
-    const bool foreignWanted = options.windowId != 0 || options.root;
-    unsigned long foreignId = 0;
-    if (foreignWanted) {
-        foreignId = FindForeignWindow(options.windowId, error);
-        if (foreignId == 0) return Fail(error);
-        // SDL would otherwise hold the screensaver off while it runs.
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    }
-    // The signals are ours (EndingSignal.h).
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return Fail(std::string("cannot open a window: ") + SDL_GetError());
-    // Without a display SDL falls back to drawing nowhere; only someone who
-    // asks for that (SDL_VIDEODRIVER) gets it.
-    const std::string driver = SDL_GetCurrentVideoDriver();
-    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-        SDL_Quit();
-        return Fail("no display to open a window on (kalto-render records without one)");
-    }
-    int result = 1;
-    {
-        // Nearest-neighbour scaling, and no waiting for the display's refresh:
-        // the pacer keeps the time.
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-        std::unique_ptr<ForeignWindow> foreign;
-        SdlPtr<SDL_Window> own;
-        SDL_Window* window = nullptr;
-        if (foreignWanted) {
-            foreign = ForeignWindow::Open(foreignId, error);
-            if (foreign != nullptr) window = foreign->Window();
-        } else {
-            own.reset(SDL_CreateWindow(Program, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       ostrel::FrameWidth * options.scale,
-                                       PictureHeight(options.fourByThree) * options.scale,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-            window = own.get();
-            if (window == nullptr) error = std::string("cannot open a window: ") + SDL_GetError();
-        }
-        SdlPtr<SDL_Renderer> renderer(
-            window ? SDL_CreateRenderer(window, -1, foreign ? SDL_RENDERER_SOFTWARE : 0) : nullptr);
-        if (window != nullptr && renderer == nullptr)
-            error = std::string("cannot draw: ") + SDL_GetError();
-        SdlPtr<SDL_Texture> texture(renderer
-                                        ? SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB24,
-                                                            SDL_TEXTUREACCESS_STREAMING,
-                                                            ostrel::FrameWidth, ostrel::FrameHeight)
-                                        : nullptr);
-        if (renderer != nullptr && texture == nullptr)
-            error = std::string("cannot draw: ") + SDL_GetError();
-        if (texture == nullptr) {
-            Fail(error);
-        } else {
-            SceneHost host(module->GetScene());
-            Viewer(options, host, window, renderer.get(), texture.get(), foreign.get()).Run();
-            result = 0;
-        }
-    }
-    SDL_Quit();
-    return result;
+    std::unique_ptr<Screen> screen = Screen::Open(options, error);
+    if (screen == nullptr) return Fail(error);
+    SceneHost host(module->GetScene());
+    return Viewer(options, host, *screen).Run(error) ? 0 : Fail(error);
 }
 
 }  // namespace

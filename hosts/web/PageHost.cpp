@@ -6,6 +6,7 @@
 
 #include "../../src/platform/web/WebPlatform.h"
 #include "../common/FrameBitmap.h"
+#include "../common/KeyBits.h"
 
 namespace {
 
@@ -17,8 +18,15 @@ kalto::FrameBitmap bitmap;
 ostrel::HostView view;
 // The picture as a canvas takes it: red, green, blue, alpha per pixel.
 uint32_t picture[ostrel::FrameSize];
+// The keys the page holds for the next step, kalto::Key bits.
+kalto::KeySet heldKeys = 0;
 
 }  // namespace
+
+// The web platform's key query.
+bool ostrel::platform::PageKeyDown(int virtualKey) {
+    return (heldKeys & kalto::KeyForVirtualKey(virtualKey)) != 0;
+}
 
 #define PAGE_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -27,7 +35,7 @@ uint32_t picture[ostrel::FrameSize];
 // be made.
 PAGE_EXPORT(OstrelStart) int OstrelStart() {
     delete scene;
-    ostrel::platform::SetHeldKeys(0);
+    heldKeys = 0;
     scene = GetClass();
     if (scene == nullptr) return 0;
     view.window = &view;
@@ -37,11 +45,11 @@ PAGE_EXPORT(OstrelStart) int OstrelStart() {
     return 1;
 }
 
-// The next frame, as every host makes it: `keys` (WebKey bits) held, then
+// The next frame, as every host makes it: `keys` (kalto::Key bits) held, then
 // Step, then PanPoll.
 PAGE_EXPORT(OstrelStep) void OstrelStep(uint32_t keys) {
     if (scene == nullptr) return;
-    ostrel::platform::SetHeldKeys(keys);
+    heldKeys = keys;
     scene->Step();
     scene->PanPoll();
 }

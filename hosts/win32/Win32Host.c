@@ -1,7 +1,8 @@
 /* A Win32 host for the scene module: loads Ostrel.Kalto, shows its frame in
  * a window and drives it at 70 frames a second, as the Kalto host does.
- * Built with mingw; binds to the scene only through the C view of its
- * binary contract (SceneAbi.h).
+ * Built with mingw as a Windows (GUI) program, for Windows XP and later;
+ * binds to the scene only through the C view of its binary contract
+ * (SceneAbi.h). What it says goes where HostMessages.h says.
  *
  *   ostrel_win32_host.exe [--module PATH] [--frames N] [--scale S] [--version]
  *
@@ -20,7 +21,10 @@
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
+/* after windows.h, which it needs */
+#include <commctrl.h>
 
+#include "HostMessages.h"
 #include "ModuleLoader.h"
 
 enum { FramesPerSecond = 70 };
@@ -69,10 +73,10 @@ static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l
 
 /* Refuses the command line: says why, then how it is used. */
 static int Refuse(const char* reason, const char* option, const char* value) {
-    fprintf(stderr, "%s: ", Program);
-    fprintf(stderr, reason, option, value);
-    fprintf(stderr, "\nusage: %s [--module PATH] [--frames N] [--scale 1-8] [--version]\n",
-            Program);
+    char why[MAX_PATH + 256];
+    snprintf(why, sizeof why, reason, option, value);
+    Say(1, "%s: %s\nusage: %s [--module PATH] [--frames N] [--scale 1-8] [--version]", Program, why,
+        Program);
     return 0;
 }
 
@@ -130,6 +134,7 @@ static HWND MakeWindow(int scale) {
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = GetModuleHandleA(NULL);
     windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
+    windowClass.hIcon = LoadIconA(windowClass.hInstance, MAKEINTRESOURCEA(1));
     windowClass.lpszClassName = "OstrelWin32Host";
     if (!RegisterClassA(&windowClass)) return NULL;
     RECT outer = {0, 0, OSTREL_FRAME_WIDTH * scale, OSTREL_FRAME_HEIGHT * scale};
@@ -174,24 +179,26 @@ int main(int argc, char** argv) {
     HostOptions options;
     if (!ParseOptions(argc, argv, &options)) return 2;
     if (options.version) {
-        printf("%s %s\n", Program, OSTREL_VERSION_STRING);
+        Say(0, "%s %s", Program, OSTREL_VERSION_STRING);
         return 0;
     }
+    /* The manifest asks for version 6 of the common controls (the message
+     * boxes' look); Windows XP loads it only for a program that asks. */
+    InitCommonControls();
     char error[MAX_PATH + 384];
     OstrelGetClass getClass = LoadSceneModule(options.module, error, sizeof error);
     if (!getClass) {
-        fprintf(stderr, "%s: %s\n", Program, error);
+        Say(1, "%s: %s", Program, error);
         return 3;
     }
     OstrelScene* scene = getClass();
     if (!scene) {
-        fprintf(stderr, "%s: %s made no scene (GetClass returned null)\n", Program, options.module);
+        Say(1, "%s: %s made no scene (GetClass returned null)", Program, options.module);
         return 3;
     }
     HWND window = MakeWindow(options.scale);
     if (!window) {
-        fprintf(stderr, "%s: cannot make a window (error %lu)\n", Program,
-                (unsigned long)GetLastError());
+        Say(1, "%s: cannot make a window (error %lu)", Program, (unsigned long)GetLastError());
         scene->table->Destroy(scene, OSTREL_DESTROY_FREE);
         return 4;
     }

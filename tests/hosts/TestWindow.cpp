@@ -37,6 +37,21 @@ std::unique_ptr<TestWindow> TestWindow::Make(int width, int height, int x, int y
     return std::unique_ptr<TestWindow>(new TestWindow(std::move(connection), id, true));
 }
 
+std::unique_ptr<TestWindow> TestWindow::MakeInputOnly(int width, int height) {
+    auto connection = std::make_unique<Connection>();
+    if (connection->display == nullptr) {
+        ADD_FAILURE() << "cannot open the X display";
+        return nullptr;
+    }
+    Display* display = connection->display;
+    const Window id =
+        XCreateWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+    XMapWindow(display, id);
+    XSync(display, False);
+    return std::unique_ptr<TestWindow>(new TestWindow(std::move(connection), id, true));
+}
+
 std::unique_ptr<TestWindow> TestWindow::Root() {
     auto connection = std::make_unique<Connection>();
     if (connection->display == nullptr) {

@@ -25,6 +25,8 @@ public:
     // A mapped top-level window of this size and place on $DISPLAY, over
     // its own connection; null with a gtest failure when there is no display.
     static std::unique_ptr<TestWindow> Make(int width, int height, int x = 0, int y = 0);
+    // An input-only window, which nothing can be drawn on.
+    static std::unique_ptr<TestWindow> MakeInputOnly(int width, int height);
     // The display's root window, which is not the test's to destroy.
     static std::unique_ptr<TestWindow> Root();
     ~TestWindow();

@@ -36,13 +36,30 @@ const std::string Viewer = KALTO_VIEW_PATH;
 class ViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        StartServer("1280x1024x24");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        // Under AddressSanitizer, the system libraries SDL loads and unloads
+        // (libX11, D-Bus, the GL driver) leave allocations that show up as
+        // leaks without a trace into this project. The viewer alone runs
+        // without leak detection; the host library it shares with the
+        // renderer is checked for leaks in the renderer's tests.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(),
+               1);
+    }
+
+    // Starts the X server, with one screen of this size and depth, in place
+    // of any the test had.
+    void StartServer(const std::string& screen) {
+        server.reset();
         int pipeEnds[2];
         ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
         server = std::make_unique<ChildProcess>(
             // -noreset: the server would otherwise reset, refusing
             // connections for a moment, whenever its last client leaves.
-            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
-                                     "-nolisten", "tcp", "-noreset"},
+            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten",
+                                     "tcp", "-noreset"},
             "", folder / "xvfb.log", pipeEnds[1]);
         close(pipeEnds[1]);
         std::string number;
@@ -55,16 +72,6 @@ protected:
         ASSERT_FALSE(number.empty())
             << "Xvfb gave no display: " << ReadWholeFile(folder / "xvfb.log");
         setenv("DISPLAY", (":" + number).c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        // Under AddressSanitizer, the system libraries SDL loads and unloads
-        // (libX11, D-Bus, the GL driver) leave allocations that show up as
-        // leaks without a trace into this project. The viewer alone runs
-        // without leak detection; the host library it shares with the
-        // renderer is checked for leaks in the renderer's tests.
-        const char* options = std::getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(),
-               1);
     }
 
     // Runs xdotool; its standard output.
@@ -222,8 +229,9 @@ std::vector<uint8_t> RenderedFrame(long frames, const std::string& keys = "") {
 // with black around it; otherwise what is wrong, at the first wrong pixel.
 // A shown pixel may be any source pixel under its own area: for whole
 // scales exactly one, for a shrink any of the few it covers.
+// Pixels in `ignored` are left out.
 std::string Difference(const WindowPixels& shown, const std::vector<uint8_t>& frame,
-                       const Rect& picture) {
+                       const Rect& picture, const Rect& ignored = {0, 0, 0, 0}) {
     if (frame.size() != FrameBytes) return "no frame to compare with";
     const auto hex = [](const uint8_t* rgb) {
         char text[8];
@@ -234,6 +242,9 @@ std::string Difference(const WindowPixels& shown, const std::vector<uint8_t>& fr
     for (int y = 0; y < shown.height; ++y)
         for (int x = 0; x < shown.width; ++x) {
             const uint8_t* seen = &shown.rgb[(static_cast<size_t>(y) * shown.width + x) * 3];
+            if (x >= ignored.x && x < ignored.x + ignored.width && y >= ignored.y &&
+                y < ignored.y + ignored.height)
+                continue;
             const auto where = [&] { return std::to_string(x) + "," + std::to_string(y) + ": "; };
             const int px = x - picture.x;
             const int py = y - picture.y;
@@ -267,16 +278,16 @@ protected:
     // then makes sure it still does a little later: the viewer holds its
     // last frame. "" or the last difference seen.
     std::string WaitForPicture(const TestWindow& window, const std::vector<uint8_t>& frame,
-                               const Rect& picture) {
+                               const Rect& picture, const Rect& ignored = {0, 0, 0, 0}) {
         std::string difference;
         for (int tries = 0; tries < 500; ++tries) {
-            difference = Difference(window.Read(), frame, picture);
+            difference = Difference(window.Read(), frame, picture, ignored);
             if (difference.empty()) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (!difference.empty()) return difference;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        difference = Difference(window.Read(), frame, picture);
+        difference = Difference(window.Read(), frame, picture, ignored);
         return difference.empty() ? "" : "changed after it was shown: " + difference;
     }
 
@@ -304,13 +315,10 @@ protected:
 };
 
 // Frame 29 (the 30th) stays in the window, redrawn at each size: a whole-
-// number scale with black bars, and shrunk below 1x for a small preview.
+// number scale with black bars, and shrunk below 1x for a small preview;
+// by the viewer's own drawing and through the GPU's renderer (on this
+// display, OpenGL done in software) alike.
 TEST_F(UnattendedViewerTest, ShowsTheFrameInTheWindowAtEachSize) {
-    auto window = TestWindow::Make(640, 400);
-    ASSERT_NE(window, nullptr);
-    ChildProcess viewer({Viewer, "--window-id", window->HexId(), "--frames", "30"}, "",
-                        folder / "err");
-    ASSERT_TRUE(viewer.Started());
     const std::vector<uint8_t> frame = RenderedFrame(30);
     const struct {
         int width, height;
@@ -321,11 +329,19 @@ TEST_F(UnattendedViewerTest, ShowsTheFrameInTheWindowAtEachSize) {
         {160, 100, {0, 0, 160, 100}},     // 0.5x
         {200, 150, {0, 12, 200, 125}},    // 0.625x with bars above and below
     };
-    for (const auto& size : sizes) {
-        window->Resize(size.width, size.height);
-        EXPECT_EQ(WaitForPicture(*window, frame, size.picture), "")
-            << size.width << "x" << size.height << "\n"
-            << ReadWholeFile(folder / "err");
+    for (const std::string renderer : {"software", "gpu"}) {
+        auto window = TestWindow::Make(640, 400);
+        ASSERT_NE(window, nullptr);
+        ChildProcess viewer(
+            {Viewer, "--window-id", window->HexId(), "--frames", "30", "--renderer", renderer}, "",
+            folder / "err");
+        ASSERT_TRUE(viewer.Started());
+        for (const auto& size : sizes) {
+            window->Resize(size.width, size.height);
+            EXPECT_EQ(WaitForPicture(*window, frame, size.picture), "")
+                << renderer << ", " << size.width << "x" << size.height << "\n"
+                << ReadWholeFile(folder / "err");
+        }
     }
 }
 
@@ -379,6 +395,57 @@ TEST_F(UnattendedViewerTest, RootMeansTheScreensaversWindow) {
     auto root = TestWindow::Root();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(drawsInto("", {"--root"}, *root, {0, 112, 1280, 800}), "");
+}
+
+// Where it cannot draw it says so in one line and exits 1, at once: with no
+// display (SDL would first print a message of its own), into an input-only
+// window (every drawing request would be refused, 70 times a second), on a
+// screen of 8-bit colour indices (the picture would stay black).
+TEST_F(UnattendedViewerTest, RefusesToDrawWhereItCannot) {
+    const struct {
+        std::string screen;
+        bool inputOnly;  // --window-id names such a window
+        std::vector<std::string> options;
+        std::string message;  // WINDOW for the window's id
+    } cases[] = {
+        {"1280x1024x24",
+         false,
+         {"env", "-u", "DISPLAY", "-u", "SDL_VIDEODRIVER", "-u", "XDG_RUNTIME_DIR", Viewer},
+         "kalto-view: no display to open a window on: DISPLAY is not set (kalto-render records "
+         "without one)\n"},
+        {"1280x1024x24",
+         true,
+         {Viewer, "--window-id", "WINDOW"},
+         "kalto-view: window WINDOW is input-only: nothing can be drawn on it\n"},
+        {"1280x1024x8",
+         false,
+         {Viewer, "--root"},
+         "kalto-view: cannot draw on window WINDOW: its visual is 8-bit PseudoColor, and "
+         "kalto-view draws on TrueColor of 15 bits or more\n"},
+        {"1280x1024x8",
+         false,
+         {Viewer},
+         "kalto-view: cannot draw on the screen: its visual is 8-bit PseudoColor, and kalto-view "
+         "draws on TrueColor of 15 bits or more\n"},
+    };
+    const auto replace = [](std::string text, const std::string& id) {
+        const size_t at = text.find("WINDOW");
+        return at == std::string::npos ? text : text.replace(at, 6, id);
+    };
+    for (const auto& c : cases) {
+        if (c.screen != "1280x1024x24") StartServer(c.screen);
+        std::unique_ptr<TestWindow> window =
+            c.inputOnly ? TestWindow::MakeInputOnly(320, 200) : TestWindow::Root();
+        ASSERT_NE(window, nullptr);
+        std::vector<std::string> command;
+        for (const std::string& word : c.options) command.push_back(replace(word, window->HexId()));
+        ChildProcess viewer(command, "", folder / "err");
+        ASSERT_TRUE(viewer.Started());
+        const std::string what = c.screen + ": " + replace(c.options.back(), window->HexId());
+        EXPECT_EQ(viewer.Wait(10), 1) << what;
+        const std::string errors = ReadWholeFile(folder / "err");
+        EXPECT_EQ(errors, replace(c.message, window->HexId())) << what;
+    }
 }
 
 // SIGTERM and SIGINT end it by the same signal, in another program's window
@@ -440,8 +507,10 @@ TEST_F(UnattendedViewerTest, EndsWhenTheWindowOrTheDisplayGoes) {
 }
 
 // Debian's screensaver daemon starts the viewer as its configuration says,
-// in its own window, which the viewer fills; it ends the viewer with
-// SIGTERM when the screen is unblanked, and the viewer ends by that signal.
+// with options spelt as the hacks' are, in its own window, which the viewer
+// fills, with the frame rate over the lower left corner (white, a colour
+// the scene's green never is); it ends the viewer with SIGTERM when the
+// screen is unblanked, and the viewer ends by that signal.
 TEST_F(UnattendedViewerTest, RunsUnderTheScreensaverDaemon) {
     // The daemon's graphics helper ends without waiting for the saver it
     // ended; the saver then comes to this process to be waited for.
@@ -461,7 +530,7 @@ TEST_F(UnattendedViewerTest, RunsUnderTheScreensaverDaemon) {
         << "mode: one\nselected: 0\nlock: False\nfade: False\nunfade: False\nsplash: False\n"
            "dpmsEnabled: False\n"
            "programs: \"Ostrel\" " +
-               bin + "/kalto-view --root --frames 5 \\n\n";
+               bin + "/kalto-view -root -frames 5 -fps \\n\n";
     std::vector<std::string> command{"xscreensaver", "-no-splash", "-verbose"};
     if (nobody != nullptr) {
         chmod(folder.Path().c_str(), 0755);
@@ -487,8 +556,17 @@ TEST_F(UnattendedViewerTest, RunsUnderTheScreensaverDaemon) {
     ASSERT_EQ(blank.status, 0) << blank.errors << ReadWholeFile(folder / "daemon.log");
     auto root = TestWindow::Root();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(WaitForPicture(*root, RenderedFrame(5), {0, 112, 1280, 800}), "")
+    const Rect overlay{0, 812, 320, 100};
+    EXPECT_EQ(WaitForPicture(*root, RenderedFrame(5), {0, 112, 1280, 800}, overlay), "")
         << ReadWholeFile(folder / "daemon.log");
+    const WindowPixels shown = root->Read();
+    size_t white = 0;
+    for (int y = overlay.y; y < overlay.y + overlay.height; ++y)
+        for (int x = overlay.x; x < overlay.x + overlay.width; ++x) {
+            const uint8_t* pixel = &shown.rgb[(static_cast<size_t>(y) * shown.width + x) * 3];
+            white += pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255;
+        }
+    EXPECT_GT(white, 0u) << "no frame rate shown";
 
     const Outcome unblank = RunToEnd({"xscreensaver-command", "-deactivate"});
     EXPECT_EQ(unblank.status, 0) << unblank.errors;
@@ -498,7 +576,7 @@ TEST_F(UnattendedViewerTest, RunsUnderTheScreensaverDaemon) {
     pid_t saver = 0;
     while (status == -1 && std::chrono::steady_clock::now() < deadline) {
         const std::string log = ReadWholeFile(folder / "daemon.log");
-        const size_t forked = log.find("/kalto-view --root --frames 5\" in pid ");
+        const size_t forked = log.find("/kalto-view -root -frames 5 -fps\" in pid ");
         if (forked != std::string::npos)
             saver = static_cast<pid_t>(std::atol(log.c_str() + log.find(" pid ", forked) + 5));
         int seen = 0;

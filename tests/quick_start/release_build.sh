@@ -34,7 +34,9 @@ if grep -E '^[^/#][^:]*:(FILEPATH|PATH)=' "$build/CMakeCache.txt" |
 fi
 
 # What it builds: the module and the two programs, nothing of the tests.
-ninja -C "$build" -t targets all | sed "s/:.*//; s|^$build/||" >"$scratch/targets"
+# Paths relative to the build and the sources: a checkout in a folder
+# named like one of these (web, tests) is no extra target.
+ninja -C "$build" -t targets all | sed "s/:.*//; s|^$build/||; s|^$source_dir/||" >"$scratch/targets"
 for target in Ostrel.Kalto.so kalto-view kalto-render; do
     grep -q "^$target\$" "$scratch/targets" || fail "no target $target"
 done

@@ -17,7 +17,9 @@ if grep -E '^[^/#][^:]*:(FILEPATH|PATH)=' "$build/CMakeCache.txt" |
         grep -Ei 'gtest|gmock|benchmark|wine|mingw|chromium|node|ffmpeg|melt|gst|xvfb' >"$scratch/found"; then
     fail "the configuration looks for the tests' tools:"; cat "$scratch/found" >&2
 fi
-ninja -C "$build" -t targets all | sed "s/:.*//; s|^$build/||" >"$scratch/targets"
+# Paths inside the build or the source tree are read from there: a
+# checkout in a folder named like one of the words below is no fault.
+ninja -C "$build" -t targets all | sed "s/:.*//; s|^$build/||; s|^$source_dir/||" >"$scratch/targets"
 grep -qx ostrel_web_page "$scratch/targets" || fail "no target ostrel_web_page"
 if grep -Ei '(^|/)(tests|bench|windows|fuzz|web-tests)/|gtest|benchmark' "$scratch/targets" >"$scratch/extra"; then
     fail "it has more to build than the page and the programs:"; head "$scratch/extra" >&2

@@ -1,13 +1,21 @@
-// The web page in headless Chromium (Debian's), driven by puppeteer-core.
-//   node browser-test.mjs GROUP WEB_DIR KALTO_RENDER NODE_MODULES
+// The web page and the <ostrel-kalto> element in headless Chromium
+// (Debian's), driven by puppeteer-core.
+//   node browser-test.mjs GROUP WEB_DIR KALTO_RENDER NODE_MODULES [PACKAGE]
 // GROUP is one of:
-//   pixels  the canvas against kalto-render's frames, both builds, and the
-//           self-contained page opened from disk
-//   input   keys and a tap through the browser's input events, pause and
-//           single steps, keys released on blur and when hidden; pacing by
-//           a controlled clock
-//   query   bad query values give a message instead of a picture; &bare
-//           and the scale of the picture
+//   pixels   the canvas against kalto-render's frames, both builds, a key
+//            script typed into the address as a person would, and the
+//            self-contained page opened from disk
+//   input    keys, a tap and a drag through the browser's input events,
+//            pause and single steps, keys released on blur and when hidden,
+//            pacing by a controlled clock, the status line not rewritten
+//            per frame
+//   query    bad query values give a message instead of a picture; &bare
+//            and the scale of the picture; no WebAssembly, no JavaScript,
+//            reduced motion, the help; a long key script to a far frame
+//   package  the packed .tgz installed into an empty project, the element
+//            loaded unbundled (an import map, a CDN-style path) and bundled
+//            (esbuild, Rollup, webpack): exact frames, attributes, the API;
+//            its TypeScript declarations checked by the compiler
 // One browser serves every case of a group; the page is served from
 // WEB_DIR by a small server on 127.0.0.1.
 import assert from 'node:assert/strict';
@@ -20,7 +28,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
-const [group, webDir, kaltoRender, nodeModules] = process.argv.slice(2);
+const [group, webDir, kaltoRender, nodeModules, packageFile] = process.argv.slice(2);
 const puppeteer = createRequire(path.join(path.resolve(nodeModules), 'x'))('puppeteer-core');
 
 const Width = 320;
@@ -42,7 +50,7 @@ before(async () => {
       response.writeHead(404).end();
       return;
     }
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.webp': 'image/webp' };
     response.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'application/octet-stream' });
     createReadStream(file).pipe(response);
   });
@@ -51,7 +59,9 @@ before(async () => {
   browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--disable-dev-shm-usage', '--window-size=800,600'],
+    // Chromium's sandbox cannot start as root.
+    args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-dev-shm-usage',
+      '--window-size=800,600'],
   });
 });
 
@@ -87,17 +97,17 @@ function referenceFrames(wanted, keys) {
   });
 }
 
-// The canvas's pixels, as rgb24.
-async function canvasPixels(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('picture');
+// The canvas's pixels in the element `selector`, as rgb24.
+async function canvasPixels(page, selector = 'ostrel-kalto') {
+  const base64 = await page.evaluate((chosen) => {
+    const canvas = document.querySelector(chosen).shadowRoot.querySelector('canvas');
     const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     const rgb = new Uint8Array((rgba.length / 4) * 3);
     for (let p = 0, q = 0; p < rgba.length; p += 4, q += 3) rgb.set(rgba.subarray(p, p + 3), q);
     let text = '';
     for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
     return btoa(text);
-  });
+  }, selector);
   return Buffer.from(base64, 'base64');
 }
 
@@ -124,7 +134,7 @@ async function waitUntilShown(page) {
   return page.evaluate(() => ({
     state: document.body.dataset.state,
     module: document.body.dataset.module,
-    frame: document.getElementById('picture').dataset.frame,
+    frame: String(document.querySelector('ostrel-kalto').currentFrame),
   }));
 }
 
@@ -155,7 +165,15 @@ function installFakeClock() {
   };
 }
 
-const frameOf = (page) => page.evaluate(() => Number(document.getElementById('picture').dataset.frame));
+// Whether the picture `selector` (a path through shadow roots: "a >>> b")
+// is shown and has loaded.
+const pictureShown = (page, selector) => page.evaluate((path) => {
+  let node = document;
+  for (const part of path.split(' >>> ')) node = (node.shadowRoot ?? node).querySelector(part);
+  return node !== null && node.complete && node.naturalWidth > 0 && node.checkVisibility();
+}, selector);
+
+const frameOf = (page) => page.evaluate(() => document.querySelector('ostrel-kalto').currentFrame);
 
 if (group === 'pixels') {
   const plainFrames = [0, 1, 300, 3000];
@@ -167,8 +185,11 @@ if (group === 'pixels') {
       const [reference, keyed] = await Promise.all([referenceFrames(plainFrames),
         referenceFrames([keyFrame], keys)]);
       const simd = build === 'plain' ? '&simd=0' : '';
+      // The script typed into the address as a person would: '+' as it
+      // is, and once as %2B.
       const cases = [...plainFrames.map((n) => [n, '', reference.get(n)]),
-        [keyFrame, `&keys=${encodeURIComponent(keys)}`, keyed.get(keyFrame)]];
+        [keyFrame, `&keys=${keys}`, keyed.get(keyFrame)],
+        [keyFrame, `&keys=${keys.replaceAll('+', '%2B')}`, keyed.get(keyFrame)]];
       for (const [n, script, expected] of cases) {
         const page = await openPage(`${origin}/index.html?frame=${n}${script}${simd}&bare`);
         const shown = await waitUntilShown(page);
@@ -299,6 +320,51 @@ if (group === 'input') {
     assertSamePicture(await canvasPixels(page), reference.get(15), 'Enter released when hidden');
     await page.close();
   });
+  test('a drag on a touch screen pans toward the finger', async () => {
+    const page = await livePage({ hasTouch: true });
+    await advance(page, 4);
+    await page.touchscreen.touchStart(400, 300);
+    await page.touchscreen.touchMove(440, 300);
+    await advance(page, 5);  // frames 5 to 9 panning right
+    await page.touchscreen.touchEnd();
+    await advance(page, 3);
+    const reference = await referenceFrames([12], 'right@5-9');
+    assertSamePicture(await canvasPixels(page), reference.get(12), 'after the drag');
+    await page.close();
+  });
+
+  test('the pause button pauses and plays', async () => {
+    const page = await livePage();
+    await advance(page, 3);
+    await page.click('#play');
+    await advance(page, 10);
+    assert.equal(await frameOf(page), 3, 'paused by the button');
+    assert.equal(await page.$eval('#play', (b) => b.getAttribute('aria-label')), 'Play');
+    // Space on the focused button is the button's, not a step.
+    await page.keyboard.press(' ');
+    await page.keyboard.press(' ');
+    assert.equal(await frameOf(page), 3, 'Space on the button stepped');
+    await page.click('#play');
+    await advance(page, 1);
+    await advance(page, 4);
+    assert.equal(await frameOf(page), 7, 'playing again');
+    await page.close();
+  });
+
+  test('the status line is not rewritten per frame, yet follows the frames', async () => {
+    const page = await livePage();
+    const writes = await page.evaluate((interval) => {
+      let count = 0;
+      new MutationObserver((records) => { count += records.length; })
+        .observe(document.getElementById('status'), { childList: true, characterData: true, subtree: true });
+      for (let i = 0; i < 140; ++i) window.testClock.frameAt(window.testClock.now + interval);
+      return new Promise((resolve) => { setTimeout(() => resolve(count), 0); });
+    }, StepMilliseconds * (1 + 1e-9));
+    assert.ok(writes <= 1, `${writes} rewrites over 140 frames`);
+    await new Promise((resolve) => { setTimeout(resolve, 1000); });
+    assert.match(await page.$eval('#status', (s) => s.textContent), / frame 140 /);
+    await page.close();
+  });
 }
 
 if (group === 'query') {
@@ -308,9 +374,11 @@ if (group === 'query') {
       ['frame=-1', 'frame=-1'],
       ['frame=1e3', 'frame=1e3'],
       ['frame=1234567890', 'frame=1234567890'],
+      ['frame=1000001', 'expected a frame number from 0 to 1000000'],
       ['frame=', 'frame='],
       ['frame=1&frame=2', 'frame: given more than once'],
       ['keys=jump@3', 'unknown key "jump"'],
+      ['keys=up right@3,jmp@4', 'unknown key "jmp"'],
       ['keys=enter@5-3', 'the range ends before it starts'],
       ['keys=enter', 'expected keys@frames'],
       ['keys=enter@x', 'expected a frame or a range of frames'],
@@ -331,7 +399,7 @@ if (group === 'query') {
       const shown = await page.evaluate(() => ({
         state: document.body.dataset.state,
         message: document.getElementById('message').hidden ? '' : document.getElementById('message').textContent,
-        canvas: !document.getElementById('picture').hidden,
+        canvas: !document.querySelector('ostrel-kalto').hidden,
       }));
       assert.equal(shown.state, 'error', query);
       assert.ok(shown.message.includes(expected), `${query}: "${shown.message}"`);
@@ -350,12 +418,13 @@ if (group === 'query') {
     await page.close();
   });
 
-  test('index.html opened from disk says to open ostrel.html instead', async () => {
+  test('index.html opened from disk says to open ostrel.html instead, with the picture', async () => {
     const page = await openPage(pathToFileURL(path.join(webDir, 'index.html')).href);
     const shown = await page.evaluate(() => [document.body.dataset.state,
-      document.getElementById('message').textContent]);
+      document.getElementById('unloaded').textContent]);
     assert.equal(shown[0], 'error');
     assert.match(shown[1], /open ostrel\.html instead/);
+    assert.ok(await pictureShown(page, '#unloaded img'), 'the recorded picture');
     await page.close();
   });
 
@@ -363,6 +432,7 @@ if (group === 'query') {
     const page = await openPage(`${origin}/index.html?keys=${encodeURIComponent('enter@4,jump@5')}`);
     const message = await page.evaluate(() => document.getElementById('message').textContent);
     assert.ok(message.endsWith('  enter@4,jump@5\n          ^^^^'), message);
+    assert.equal(message.split('enter@4,jump@5').length, 2, `the script quoted once: ${message}`);
     await page.close();
   });
 
@@ -370,11 +440,13 @@ if (group === 'query') {
     const page = await openPage(`${origin}/index.html?frame=2&bare`);
     await waitUntilShown(page);
     const layout = await page.evaluate(() => {
-      const box = document.getElementById('picture').getBoundingClientRect();
-      const shown = [...document.body.children].filter((e) => e.tagName !== 'SCRIPT' && !e.hidden);
-      return { box: [box.left, box.top, box.width, box.height], shown: shown.map((e) => e.id) };
+      const box = document.getElementById('scene').getBoundingClientRect();
+      const scene = document.getElementById('scene');
+      const shown = [...document.body.querySelectorAll('*')].filter((e) => e.checkVisibility()
+        && (e === scene || !e.contains(scene)));
+      return { box: [box.left, box.top, box.width, box.height], shown: shown.map((e) => e.id || e.tagName) };
     });
-    assert.deepEqual(layout, { box: [0, 0, Width, Height], shown: ['picture'] });
+    assert.deepEqual(layout, { box: [0, 0, Width, Height], shown: ['scene'] });
     await page.close();
   });
 
@@ -387,12 +459,291 @@ if (group === 'query') {
       await page.goto(`${origin}/index.html${query}`);
       await page.waitForFunction(() => document.body.dataset.state !== undefined);
       const box = await page.evaluate(() => {
-        const r = document.getElementById('picture').getBoundingClientRect();
+        const r = document.getElementById('scene').getBoundingClientRect();
         return [r.width, r.height];
       });
       assert.deepEqual(box, expected, `${query} in ${width} x ${height}`);
       await page.waitForFunction(() => /frame \d+ · WebAssembly SIMD/.test(document.getElementById('status').textContent));
       await page.close();
     }
+  });
+
+  test('without WebAssembly: the recorded picture and one sentence, as without JavaScript', async () => {
+    const sentence = async (page, path) => page.evaluate((parts) => {
+      let node = document;
+      for (const part of parts.split(' >>> ')) node = (node.shadowRoot ?? node).querySelector(part);
+      return node.checkVisibility() ? node.textContent : '';
+    }, path);
+    const texts = [];
+    for (const url of [`${origin}/index.html`, pathToFileURL(path.join(webDir, 'ostrel.html')).href]) {
+      const page = await browser.newPage();
+      await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+      await page.goto(url);
+      await page.waitForFunction(() => document.body.dataset.state !== undefined);
+      assert.equal(await page.evaluate(() => document.body.dataset.state), 'fallback', url);
+      assert.ok(await pictureShown(page, 'ostrel-kalto >>> .fallback img'), `${url}: the picture`);
+      texts.push(await sentence(page, 'ostrel-kalto >>> .fallback p'));
+      await page.close();
+    }
+    const page = await browser.newPage();
+    await page.setJavaScriptEnabled(false);
+    await page.goto(`${origin}/index.html`);
+    const noscript = await page.evaluate(() => {
+      const shown = [...document.querySelectorAll('body *')].filter((e) => e.checkVisibility());
+      return { tags: shown.map((e) => e.tagName), text: shown.find((e) => e.tagName === 'P')?.textContent };
+    });
+    assert.ok(noscript.tags.includes('IMG'), `without JavaScript: ${noscript.tags}`);
+    assert.ok(await page.$eval('noscript img', (i) => i.complete && i.naturalWidth > 0));
+    texts.push(noscript.text);
+    await page.close();
+    assert.match(texts[0], /^This browser cannot run the moving picture .*\.$/);
+    assert.deepEqual(texts, [texts[0], texts[0], texts[0]]);
+  });
+
+  test('with reduced motion the page starts paused, with a play button', async () => {
+    const page = await browser.newPage();
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await page.evaluateOnNewDocument(installFakeClock);
+    await page.goto(`${origin}/index.html`);
+    await page.waitForFunction(() => document.body.dataset.state === 'running');
+    await page.evaluate(() => window.testClock.run(1000, 1000 / 60));
+    assert.equal(await frameOf(page), 0, 'steps made');
+    const button = await page.$eval('#play', (b) => [b.checkVisibility(), b.getAttribute('aria-label')]);
+    assert.deepEqual(button, [true, 'Play']);
+    await page.click('#play');
+    await page.evaluate(() => window.testClock.run(1000, 1000 / 60));
+    assert.ok(await frameOf(page) > 60, 'playing after the button');
+    await page.close();
+  });
+
+  test('? opens the help, which lists the keys; Escape closes it; so does the button', async () => {
+    const page = await openPage(`${origin}/index.html`);
+    const helpShown = () => page.$eval('#help', (h) => h.checkVisibility());
+    assert.equal(await helpShown(), false);
+    await page.keyboard.type('?');
+    assert.equal(await helpShown(), true);
+    const text = await page.$eval('#help', (h) => h.textContent);
+    for (const key of ['Enter', 'Arrows', 'P', 'Space', 'F', 'S', 'H', 'Tap', 'Drag']) {
+      assert.ok(text.includes(key), `${key} in the help`);
+    }
+    await page.keyboard.press('Escape');
+    assert.equal(await helpShown(), false);
+    await page.click('#help-button');
+    assert.equal(await helpShown(), true);
+    await page.close();
+  });
+
+  test('the canvas is an image with a label that says what it shows', async () => {
+    const page = await openPage(`${origin}/index.html?frame=5`);
+    await waitUntilShown(page);
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('scene').shadowRoot.querySelector('canvas');
+      return [c.getAttribute('role'), c.getAttribute('aria-label')];
+    });
+    assert.deepEqual(canvas, ['img', 'Kalto, an animated picture: green noise flowing into a moving texture, frame 5']);
+    await page.close();
+  });
+
+  // Once frames x entries: 42,130 entries to frame 84,270 took 23 s (the
+  // reader's own bound is tested under node, web.query). From disk, as no
+  // web server takes an address this long.
+  test('a far frame with a long key script', async () => {
+    const names = ['enter', 'up', 'left', 'down+right'];
+    const entries = Array.from({ length: 42130 }, (_, i) => `${names[i % 4]}@${2 * i + 1}`);
+    const frame = 84270;
+    const file = pathToFileURL(path.join(webDir, 'ostrel.html')).href;
+    const page = await openPage(`${file}?frame=${frame}&keys=${entries.join(',')}&bare`);
+    assert.deepEqual(await waitUntilShown(page), { state: 'ready', module: 'simd', frame: String(frame) });
+    await page.close();
+  });
+}
+
+if (group === 'package') {
+  const version = path.basename(packageFile).match(/^ostrel-kalto-(.*)\.tgz$/)[1];
+  const keys = 'enter@3-5,up+right@10-60,left@70,down@75-90';
+  // The same three elements on every page: frame 0, frame 300, and a
+  // key script with '+' typed as it is; the page's own styles, hostile to
+  // what the element holds, stay out of its shadow root.
+  const body = '<style>canvas, div, p { display: none !important; }</style>'
+    + '<ostrel-kalto id="first" frame="0"></ostrel-kalto>'
+    + '<ostrel-kalto id="far" frame="300"></ostrel-kalto>'
+    + `<ostrel-kalto id="keyed" frame="120" keys="${keys}"></ostrel-kalto>`;
+  const ways = {
+    'import map': '<script type="importmap">{ "imports": { "ostrel-kalto": '
+      + '"./node_modules/ostrel-kalto/ostrel-kalto.js" } }</script>'
+      + '<script type="module">import \'ostrel-kalto\';</script>',
+    'CDN-style path': `<script type="module" src="/cdn/ostrel-kalto@${version}/ostrel-kalto.js"></script>`,
+    esbuild: '<script src="dist/esbuild.js"></script>',
+    Rollup: '<script type="module" src="dist/rollup.js"></script>',
+    webpack: '<script src="dist/webpack.js"></script>',
+  };
+  let project;
+  let projectServer;
+  let projectOrigin;
+  let reference;
+
+  before(async () => {
+    const { mkdtemp, writeFile } = await import('node:fs/promises');
+    const { tmpdir } = await import('node:os');
+    const { execFileSync } = await import('node:child_process');
+    project = await mkdtemp(path.join(tmpdir(), 'ostrel-kalto-project-'));
+    await writeFile(path.join(project, 'package.json'), '{ "name": "try-ostrel-kalto", "private": true }\n');
+    // npm as a user runs it; the package has no dependencies, so nothing
+    // is fetched.
+    execFileSync(process.env.NPM ?? 'npm', ['install', '--offline', '--no-audit', '--no-fund', '--loglevel=error',
+      path.resolve(packageFile)], { cwd: project, stdio: 'inherit' });
+    await writeFile(path.join(project, 'main.js'), "import 'ostrel-kalto';\n");
+    const load = createRequire(path.join(path.resolve(nodeModules), 'x'));
+    const entry = path.join(project, 'main.js');
+    const dist = path.join(project, 'dist');
+    // Each bundler with its defaults: an entry and an output, nothing else
+    // (Rollup needs its plugin to find anything in node_modules at all).
+    await load('esbuild').build({ entryPoints: [entry], bundle: true, outfile: path.join(dist, 'esbuild.js'),
+      absWorkingDir: project, logLevel: 'error' });
+    const { rollup } = load('rollup');
+    const { nodeResolve } = load('@rollup/plugin-node-resolve');
+    const bundle = await rollup({ input: entry, plugins: [nodeResolve()] });
+    await bundle.write({ file: path.join(dist, 'rollup.js') });
+    await new Promise((resolve, reject) => {
+      load('webpack')({ context: project, entry, output: { path: dist, filename: 'webpack.js' } },
+        (error, stats) => (error || stats.hasErrors() ? reject(error ?? new Error(stats.toString())) : resolve()));
+    });
+    for (const [way, script] of Object.entries(ways)) {
+      await writeFile(path.join(project, `${way.replaceAll(' ', '-')}.html`),
+        `<!DOCTYPE html><meta charset="utf-8"><title>${way}</title>${script}${body}\n`);
+    }
+    projectServer = http.createServer(async (request, response) => {
+      let name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+      name = name.replace(`/cdn/ostrel-kalto@${version}/`, '/node_modules/ostrel-kalto/');
+      const file = path.join(project, path.normalize(name));
+      try {
+        if (!(await stat(file)).isFile()) throw new Error('not a file');
+      } catch {
+        response.writeHead(404).end();
+        return;
+      }
+      const type = { '.html': 'text/html', '.js': 'text/javascript' }[path.extname(file)];
+      response.writeHead(200, { 'Content-Type': type ?? 'application/octet-stream' });
+      createReadStream(file).pipe(response);
+    });
+    await new Promise((resolve) => projectServer.listen(0, '127.0.0.1', resolve));
+    projectOrigin = `http://127.0.0.1:${projectServer.address().port}`;
+    reference = { ...Object.fromEntries(await referenceFrames([0, 1, 120, 300])) };
+    reference.keyed = (await referenceFrames([120], keys)).get(120);
+  });
+
+  after(async () => {
+    projectServer?.close();
+    if (project) await (await import('node:fs/promises')).rm(project, { recursive: true, force: true });
+  });
+
+  const allStill = (page) => page.waitForFunction(
+    () => [...document.querySelectorAll('ostrel-kalto')].every((e) => e.state === 'still'),
+    { timeout: 60000 });
+
+  for (const way of Object.keys(ways)) {
+    test(`${way}: frames 0, 300 and a keyed one equal kalto-render's`, async () => {
+      const page = await browser.newPage();
+      await page.goto(`${projectOrigin}/${way.replaceAll(' ', '-')}.html`);
+      await allStill(page);
+      for (const [id, expected] of [['first', reference[0]], ['far', reference[300]], ['keyed', reference.keyed]]) {
+        assertSamePicture(await canvasPixels(page, `#${id}`), expected, `${way}, #${id}`);
+        assert.ok(await page.$eval(`#${id}`, (e) => e.shadowRoot.querySelector('canvas').checkVisibility()),
+          `${way}, #${id}: the page's styles reached the canvas`);
+      }
+      await page.close();
+    });
+  }
+
+  test('the TypeScript declarations type the element, its API and its events', async () => {
+    const { writeFile } = await import('node:fs/promises');
+    const file = path.join(project, 'use.ts');
+    await writeFile(file, `import { OstrelKaltoElement, LastFrame, CannotRun } from 'ostrel-kalto';
+const element: OstrelKaltoElement = document.createElement('ostrel-kalto');
+const found: OstrelKaltoElement | null = document.querySelector('ostrel-kalto');
+element.setAttribute('keys', 'up+right@30');
+element.keyboardTarget = window;
+element.paused = !element.paused;
+element.addEventListener('frame', (event) => { const shown: number = event.detail.frame; void shown; });
+const next: number = element.step();
+const pixels: Uint8ClampedArray = element.frameRGBA();
+const state: 'loading' | 'computing' | 'still' | 'running' | 'paused' | 'error' | 'unsupported' = element.state;
+const build: 'simd' | 'plain' | null = element.build;
+const ready: Promise<void> = element.ready;
+const facts: [number, number, string, string] = [element.currentFrame, LastFrame, CannotRun, element.error];
+element.pause();
+element.play();
+// @ts-expect-error the element has no such method: the declarations are not "any"
+element.rewind();
+void [found, next, pixels, state, build, ready, facts];
+`);
+    const ts = createRequire(path.join(path.resolve(nodeModules), 'x'))('typescript');
+    const program = ts.createProgram([file], { noEmit: true, strict: true, target: ts.ScriptTarget.ES2022,
+      module: ts.ModuleKind.ESNext, moduleResolution: ts.ModuleResolutionKind.Bundler,
+      lib: ['lib.es2022.d.ts', 'lib.dom.d.ts'], types: [] });
+    const problems = ts.getPreEmitDiagnostics(program)
+      .map((d) => ts.flattenDiagnosticMessageText(d.messageText, '\n'));
+    assert.deepEqual(problems, []);
+  });
+
+  test('attribute changes take effect; the API\'s frame equals the canvas', async () => {
+    const page = await browser.newPage();
+    await page.goto(`${projectOrigin}/import-map.html`);
+    await allStill(page);
+    const set = (id, name, value) => page.evaluate((which, attribute, to) => {
+      const element = document.getElementById(which);
+      if (to === null) element.removeAttribute(attribute);
+      else element.setAttribute(attribute, to);
+    }, id, name, value);
+
+    // frame: on from 0 to 1; the key script removed: the same frame
+    // without keys; the plain build: the same picture.
+    await set('first', 'frame', '1');
+    await set('keyed', 'keys', null);
+    await set('far', 'simd', 'off');
+    await allStill(page);
+    assertSamePicture(await canvasPixels(page, '#first'), reference[1], 'frame set to 1');
+    assertSamePicture(await canvasPixels(page, '#keyed'), reference[120], 'keys removed');
+    assertSamePicture(await canvasPixels(page, '#far'), reference[300], 'simd off');
+    assert.equal(await page.$eval('#far', (e) => e.build), 'plain');
+
+    // The API: frameRGBA is the canvas; step makes the next frame and
+    // says so with a frame event; aspect changes the shape.
+    const api = await page.evaluate(() => {
+      const element = document.getElementById('first');
+      const canvas = element.shadowRoot.querySelector('canvas');
+      const same = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+      const rgba = element.frameRGBA();
+      const onCanvas = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+      let announced = null;
+      element.addEventListener('frame', (event) => { announced = event.detail.frame; });
+      const stepped = element.step();
+      const after = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+      const before = element.getBoundingClientRect().height;
+      element.setAttribute('aspect', '4:3');
+      return { equal: same(rgba, onCanvas), stepped, announced, afterStep: same(element.frameRGBA(), after),
+        changed: !same(rgba, after), heights: [before, element.getBoundingClientRect().height] };
+    });
+    assert.deepEqual(api, { equal: true, stepped: 2, announced: 2, afterStep: true, changed: true,
+      heights: [200, 240] });
+
+    // paused: a live element makes no step until it is removed; a bad
+    // value is refused with a message that names it.
+    await set('first', 'frame', null);
+    await set('first', 'paused', '');
+    await page.waitForFunction(() => document.getElementById('first').state === 'paused');
+    const pausedAt = await page.$eval('#first', (e) => e.currentFrame);
+    await new Promise((resolve) => { setTimeout(resolve, 300); });
+    assert.equal(await page.$eval('#first', (e) => e.currentFrame), pausedAt, 'steps while paused');
+    await set('first', 'paused', null);
+    await page.waitForFunction((at) => document.getElementById('first').currentFrame > at + 5, {}, pausedAt);
+    // Focused, the element takes its keys itself: P pauses it.
+    await page.focus('#first');
+    await page.keyboard.press('p');
+    assert.deepEqual(await page.$eval('#first', (e) => [e.state, e.paused]), ['paused', true]);
+    await set('keyed', 'keys', 'up+jump@4');
+    await page.waitForFunction(() => document.getElementById('keyed').state === 'error');
+    assert.match(await page.$eval('#keyed', (e) => e.error), /^keys: unknown key "jump"/);
+    await page.close();
   });
 }

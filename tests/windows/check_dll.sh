@@ -31,25 +31,8 @@ sh "$here/check_os_version.sh" "$module" >/dev/null || fail "it asks for a Windo
 image_version=$(echo "$headers" | sed -n 's/^ *M[a-z]*ImageVersion: //p' | paste -sd.)
 [ "$image_version" = "${version%.*}" ] || fail "image version $image_version, not ${version%.*}"
 
-# Every import, "DLL function" (DLL in capitals), delay-loaded ones too; an
-# import by ordinal has no name and so matches no line of the list.
-allowed=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/xp-imports.list" | awk '{print $1, $2}')
-imports=$(llvm-readobj --coff-imports "$module" | awk '
-    /^ *Name: / { dll = toupper($2) }
-    /^ *Symbol: / { name = $2; if (name ~ /^\(/) name = ""; print dll, name }')
-[ -n "$imports" ] || fail "no imports found"
-for dll in $(echo "$imports" | awk '{print $1}' | sort -u); do
-    echo "$allowed" | awk '{print $1}' | grep -qxF "$dll" ||
-        fail "it depends on $dll, not a system DLL of every Windows (a run-time library?)"
-done
-unexpected=$(echo "$imports" | grep -vxF "$allowed" || true)
-if [ -n "$unexpected" ]; then
-    while read -r line; do
-        fail "it imports $line, which is not in xp-imports.list"
-    done <<EOF
-$unexpected
-EOF
-fi
+sh "$here/check_imports.sh" "$module" "$here/xp-imports.list" >/dev/null ||
+    fail "it imports what xp-imports.list does not allow"
 
 [ $failures -eq 0 ] && echo "check_dll: $module is as expected"
 exit $failures

@@ -2,6 +2,7 @@
 # Runs one Windows program under Wine and exits with its exit status.
 #
 #   wine-run.sh [--display | --depth BITS] program.exe [argument...]
+#   wine-run.sh [--display | --depth BITS] --session command [argument...]
 #
 # Every run gets a throwaway Wine prefix and home, so no state (not even a
 # key left down: Wine keeps the key state in the prefix's wineserver) passes
@@ -10,19 +11,32 @@
 # run with a non-zero status instead of hanging it. On the way out, however
 # the run ends, the prefix's wineserver, any Wine process left over and the
 # Xvfb are stopped and the prefix is removed: nothing is left running. A
-# run that takes longer than two minutes is stopped.
+# run that takes longer than two minutes (a session five) is stopped.
 #
 # The Xvfb screen has 24 bits a pixel; --depth BITS is --display with BITS
-# instead (8 gives the display a system palette).
+# instead (8 gives the display a system palette). With --session the
+# command is one of this system's (a script that runs several Windows
+# programs with `wine` in the one prefix, and looks at the display through
+# $DISPLAY), run with the prefix and the display set up as for a program.
 set -eu
 
-usage() { echo "usage: $0 [--display | --depth BITS] program.exe [argument...]" >&2; exit 2; }
+usage() {
+    echo "usage: $0 [--display | --depth BITS] [--session command | program.exe] [argument...]" >&2
+    exit 2
+}
 display=no
 depth=24
 case "${1:-}" in
 --display) display=yes; shift ;;
 --depth) [ $# -ge 2 ] || usage; display=yes; depth=$2; shift 2 ;;
 esac
+launcher=wine
+limit=120
+if [ "${1:-}" = --session ]; then
+    launcher=
+    limit=300
+    shift
+fi
 [ $# -ge 1 ] || usage
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-wine.XXXXXX")
@@ -81,5 +95,5 @@ fi
 # A program that hangs is stopped here, well before a test runner would kill
 # this script and leave its cleanup undone.
 status=0
-timeout --kill-after=5 120 wine "$@" || status=$?
+timeout --kill-after=5 $limit $launcher "$@" || status=$?
 exit $status

@@ -1,7 +1,8 @@
 // The web platform: the WebAssembly module a web page loads.
 //
 // What it is: the page holds the keyboard and tells the module which keys
-// are down before each step (SetHeldKeys, from the page's entry). A repaint
+// are down before each step; the key query asks the page host
+// (PageKeyDown, linked into the same module). A repaint
 // request is only counted: the page draws every frame anyway. Memory comes
 // from a fixed arena in the module's own data.
 //
@@ -9,8 +10,8 @@
 // System preset is black). The arena holds 4 KB, room for far more scenes
 // than a page makes; beyond that GetClass returns null.
 //
-// Depends on: nothing. The module is built freestanding and imports
-// nothing from the page.
+// Depends on: PageKeyDown from the page host. The module is built
+// freestanding and imports nothing from the page.
 #include "WebPlatform.h"
 
 #include "../Platform.h"
@@ -19,35 +20,16 @@
 namespace ostrel::platform {
 namespace {
 
-uint32_t heldKeys = 0;
 uint32_t repaints = 0;
 
 alignas(FixedArena::Alignment) uint8_t arenaStorage[4096];
 FixedArena arena(arenaStorage, sizeof arenaStorage);
 
-uint32_t KeyBit(VirtualKey key) {
-    switch (key) {
-        case KeyReturn:
-            return WebKeyEnter;
-        case KeyUp:
-            return WebKeyUp;
-        case KeyDown:
-            return WebKeyDown;
-        case KeyLeft:
-            return WebKeyLeft;
-        case KeyRight:
-            return WebKeyRight;
-    }
-    return 0;
-}
-
 }  // namespace
-
-void SetHeldKeys(uint32_t keys) { heldKeys = keys; }
 
 uint32_t RepaintRequests() { return repaints; }
 
-bool IsKeyDown(void*, VirtualKey key) { return (heldKeys & KeyBit(key)) != 0; }
+bool IsKeyDown(void*, VirtualKey key) { return PageKeyDown(key); }
 
 void RequestRepaint(void*) { ++repaints; }
 

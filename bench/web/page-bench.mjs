@@ -1,0 +1,49 @@
+// What the live page costs Chromium's main thread, per second of running:
+// its tasks, script, style and layout time and how many style and layout
+// passes it makes, from the DevTools protocol's metrics over a few seconds,
+// with the status line shown and with &bare (no status line). The status
+// line is rewritten four times a second, so the style and layout passes
+// should stay near four a second whatever the frame rate.
+//   node page-bench.mjs WEB_DIR NODE_MODULES
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [webDir, nodeModules] = process.argv.slice(2);
+const Seconds = 5;
+const puppeteer = createRequire(path.join(path.resolve(nodeModules), 'x'))('puppeteer-core');
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  headless: true,
+  // Chromium's sandbox cannot start as root.
+  args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-dev-shm-usage'],
+});
+
+const metricsOf = async (session) => Object.fromEntries(
+  (await session.send('Performance.getMetrics')).metrics.map(({ name, value }) => [name, value]));
+
+try {
+  console.log(`The live page's main thread in chromium ${(await browser.version()).replace(/^\D*/, '')}, `
+    + `per second over ${Seconds} s:`);
+  console.log('  page         steps  task ms  script ms  style ms  layout ms  styles  layouts');
+  for (const [label, query] of [['status line', ''], ['&bare', '?bare']]) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.goto(pathToFileURL(path.join(webDir, 'ostrel.html')).href + query);
+    await page.waitForFunction(() => document.body.dataset.state === 'running');
+    const session = await page.createCDPSession();
+    await session.send('Performance.enable');
+    const frameOf = () => page.evaluate(() => document.getElementById('scene').currentFrame);
+    const [before, firstFrame] = [await metricsOf(session), await frameOf()];
+    await new Promise((resolve) => { setTimeout(resolve, Seconds * 1000); });
+    const [after, lastFrame] = [await metricsOf(session), await frameOf()];
+    const per = (name, scale = 1) => ((after[name] - before[name]) * scale) / Seconds;
+    console.log(`  ${label.padEnd(11)} ${String(Math.round((lastFrame - firstFrame) / Seconds)).padStart(6)}`
+      + `  ${per('TaskDuration', 1000).toFixed(1).padStart(7)}  ${per('ScriptDuration', 1000).toFixed(1).padStart(9)}`
+      + `  ${per('RecalcStyleDuration', 1000).toFixed(1).padStart(8)}  ${per('LayoutDuration', 1000).toFixed(1).padStart(9)}`
+      + `  ${per('RecalcStyleCount').toFixed(1).padStart(6)}  ${per('LayoutCount').toFixed(1).padStart(7)}`);
+    await page.close();
+  }
+} finally {
+  await browser.close();
+}

@@ -1,0 +1,43 @@
+#include "PictureLayout.h"
+
+#include <ostrel/Scene.h>
+
+namespace kalto::saver {
+
+namespace {
+
+int Smaller(int a, int b) { return a < b ? a : b; }
+
+}  // namespace
+
+PictureRect FitPicture(int outputWidth, int outputHeight) {
+    using ostrel::FrameHeight;
+    using ostrel::FrameWidth;
+    if (outputWidth <= 0 || outputHeight <= 0) return {0, 0, 0, 0};
+    const int scale = Smaller(outputWidth / FrameWidth, outputHeight / FrameHeight);
+    int width = FrameWidth * scale;
+    int height = FrameHeight * scale;
+    if (scale < 1) {
+        width = Smaller(outputWidth, outputHeight * FrameWidth / FrameHeight);
+        height = Smaller(outputHeight, width * FrameHeight / FrameWidth);
+        if (width < 1) width = 1;
+        if (height < 1) height = 1;
+    }
+    return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
+bool IsShrunk(const PictureRect& rect) {
+    return rect.width < ostrel::FrameWidth || rect.height < ostrel::FrameHeight;
+}
+
+void ShrinkFrame(const uint8_t* frame, int width, int height, uint8_t* picture, int stride) {
+    using ostrel::FrameHeight;
+    using ostrel::FrameWidth;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = frame + (2 * y + 1) * FrameHeight / (2 * height) * FrameWidth;
+        uint8_t* out = picture + y * stride;
+        for (int x = 0; x < width; ++x) out[x] = row[(2 * x + 1) * FrameWidth / (2 * width)];
+    }
+}
+
+}  // namespace kalto::saver

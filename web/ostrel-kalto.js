@@ -1,0 +1,446 @@
+// <ostrel-kalto>: the scene as a custom element, defined when this module
+// is imported. It steps its own scene 70 times a second by the real clock
+// and draws each new frame on a canvas in its shadow root.
+//
+// Attributes:
+//   frame="N"      show frame N (0 to LastFrame) and stop; frame i is the one
+//                  after the i-th step, as kalto-render numbers them
+//   keys="SCRIPT"  keys held on given frames, by kalto-render's --keys rules;
+//                  a change starts the run again from frame 0
+//   paused         no steps until it is removed
+//   aspect         16:10 (square pixels, the default) or 4:3
+//   simd           auto (the default) or off (the plain build)
+//   poster="URL"   a picture shown, with one sentence, where the scene cannot run
+// Focused (or with keyboardTarget set), Enter re-seeds, the arrows pan, P
+// pauses and resumes and Space steps once while paused; on a touch screen a
+// tap re-seeds and a drag pans.
+import { parseKeyScript, NoKeys, LastScriptFrame } from './key-script.js';
+import { KeyBits } from './key-bits.js';
+import { Width, Height, hasWebAssembly, loadScene } from './scene-module.js';
+
+const StepsPerSecond = 70;
+// After a stall (a busy machine, a debugger) at most this many steps are
+// made up at once; the clock then counts again from there.
+const MostCatchUp = 4;
+// A far frame is computed in slices of this many milliseconds, so that the
+// page stays responsive meanwhile.
+const SliceMilliseconds = 30;
+// The farthest frame the frame attribute takes: about a minute of
+// computing on a slow machine, never an endless one.
+export const LastFrame = 1000000;
+// A drag of this many CSS pixels from where a finger went down pans.
+const DragPixels = 16;
+
+export const CannotRun = 'This browser cannot run the moving picture (it needs JavaScript and '
+  + 'WebAssembly); here is a recording of it.';
+const CannotRunNoPoster = 'This browser cannot run the moving picture (it needs JavaScript and '
+  + 'WebAssembly).';
+const Label = 'Kalto, an animated picture: green noise flowing into a moving texture';
+
+const KeyForEvent = {
+  Enter: KeyBits.enter, ArrowUp: KeyBits.up, ArrowDown: KeyBits.down, ArrowLeft: KeyBits.left,
+  ArrowRight: KeyBits.right,
+};
+
+// How many steps are due, from the real clock: a whole number of steps per
+// elapsed time since the count began, so no rounding accumulates.
+class Pacer {
+  constructor() { this.reset(); }
+
+  // The next call starts the count afresh (after a pause, a hidden page).
+  reset() { this.origin = null; this.done = 0; }
+
+  due(now) {
+    if (this.origin === null) {
+      this.origin = now;
+      return 0;
+    }
+    const owed = Math.floor(((now - this.origin) * StepsPerSecond) / 1000) - this.done;
+    if (owed > MostCatchUp) {
+      this.origin = now;
+      this.done = 0;
+      return MostCatchUp;
+    }
+    this.done += owed;
+    return owed;
+  }
+}
+
+// The attributes as the scene takes them; throws an Error naming a bad one.
+function readSettings(element) {
+  const frameText = element.getAttribute('frame');
+  let frame = null;
+  if (frameText !== null) {
+    if (!/^[0-9]{1,7}$/.test(frameText) || Number(frameText) > LastFrame) {
+      const shown = frameText.length > 40 ? `${frameText.slice(0, 40)}...` : frameText;
+      throw new Error(`frame=${shown}: expected a frame number from 0 to ${LastFrame}, e.g. frame=700`);
+    }
+    frame = Number(frameText);
+  }
+  const aspect = element.getAttribute('aspect') ?? '16:10';
+  if (aspect !== '16:10' && aspect !== '4:3') throw new Error('aspect: expected 16:10 or 4:3');
+  const simd = element.getAttribute('simd') ?? 'auto';
+  if (simd !== 'auto' && simd !== 'off') throw new Error('simd: expected auto or off');
+  const keys = element.getAttribute('keys');
+  let timeline = NoKeys;
+  if (keys !== null) {
+    try {
+      timeline = parseKeyScript(keys, frame === null ? LastScriptFrame + 1 : frame + 1);
+    } catch (error) {
+      throw new Error(`keys: ${error.message}`);
+    }
+  }
+  return { frame, keys, timeline, simd: simd === 'auto', paused: element.hasAttribute('paused') };
+}
+
+const Style = `
+:host { display: inline-block; position: relative; width: ${Width}px; aspect-ratio: 16 / 10;
+  background: #000; contain: content; }
+:host([aspect="4:3"]) { aspect-ratio: 4 / 3; }
+:host([hidden]) { display: none; }
+canvas { display: block; width: 100%; height: 100%; image-rendering: pixelated;
+  touch-action: none; }
+.fallback { display: flex; flex-direction: column; width: 100%; height: 100%; }
+.fallback img { flex: 1; min-height: 0; width: 100%; object-fit: contain; }
+p { margin: 0; padding: 0.5em; font: 14px/1.4 sans-serif; color: #cfc; background: #000; }
+.message { white-space: pre-wrap; font-family: monospace; color: #fcc; background: #311;
+  overflow: auto; height: 100%; box-sizing: border-box; }
+[hidden] { display: none !important; }
+`;
+
+export class OstrelKaltoElement extends HTMLElement {
+  static observedAttributes = ['frame', 'keys', 'paused', 'aspect', 'simd', 'poster'];
+
+  #canvas;
+  #context;
+  #fallback;
+  #message;
+  #scene = null;
+  #sceneSimd = null;
+  #keysText = null;
+  #timeline = NoKeys;
+  #target = null;
+  #paused = false;
+  #state = 'loading';
+  #error = '';
+  #generation = 0;
+  #updateQueued = false;
+  #pacer = new Pacer();
+  #animation = 0;
+  #heldKeys = 0;
+  #touchKeys = 0;
+  #tapped = false;
+  #touch = null;
+  #keyboardTarget = this;
+  #ready;
+  #resolveReady;
+
+  constructor() {
+    super();
+    const root = this.attachShadow({ mode: 'open' });
+    root.innerHTML = `<style>${Style}</style>`
+      + `<canvas part="canvas" width="${Width}" height="${Height}" role="img"></canvas>`
+      + '<div class="fallback" part="fallback" hidden><img><p></p></div>'
+      + '<p class="message" part="message" role="alert" hidden></p>';
+    this.#canvas = root.querySelector('canvas');
+    this.#canvas.setAttribute('aria-label', Label);
+    this.#context = this.#canvas.getContext('2d');
+    this.#fallback = root.querySelector('.fallback');
+    this.#showPoster();
+    this.#message = root.querySelector('.message');
+    this.#ready = new Promise((resolve) => { this.#resolveReady = resolve; });
+    for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel']) {
+      this.addEventListener(type, this.#onPointer);
+    }
+  }
+
+  connectedCallback() {
+    if (this.#keyboardTarget === this && !this.hasAttribute('tabindex')) this.tabIndex = 0;
+    this.#listenToKeys(this.#keyboardTarget);
+    window.addEventListener('blur', this.#releaseKeys);
+    document.addEventListener('visibilitychange', this.#onVisibility);
+    this.#animation = requestAnimationFrame(this.#tick);
+    this.#queueUpdate();
+  }
+
+  disconnectedCallback() {
+    this.#forgetKeys(this.#keyboardTarget);
+    window.removeEventListener('blur', this.#releaseKeys);
+    document.removeEventListener('visibilitychange', this.#onVisibility);
+    cancelAnimationFrame(this.#animation);
+    this.#generation += 1;
+  }
+
+  attributeChangedCallback(name) {
+    if (name === 'poster') this.#showPoster();
+    else if (name === 'paused' && (this.#state === 'running' || this.#state === 'paused')) {
+      this.#setPaused(this.hasAttribute('paused'));
+    } else this.#queueUpdate();
+  }
+
+  // The number of the frame shown.
+  get currentFrame() { return this.#scene === null ? 0 : this.#scene.frame; }
+
+  // loading, computing, still, running, paused, error or unsupported.
+  get state() { return this.#state; }
+
+  // The message shown in the error state.
+  get error() { return this.#error; }
+
+  // The WebAssembly build running: simd, plain, or null before it loads.
+  get build() { return this.#scene === null ? null : this.#scene.build; }
+
+  // Settles once the first frame is shown, or the scene cannot run.
+  get ready() { return this.#ready; }
+
+  get paused() { return this.hasAttribute('paused'); }
+
+  set paused(value) { this.toggleAttribute('paused', Boolean(value)); }
+
+  // Where Enter, the arrows, P and Space are listened to: the element
+  // itself (while focused) unless set, e.g. to window.
+  get keyboardTarget() { return this.#keyboardTarget; }
+
+  set keyboardTarget(target) {
+    this.#forgetKeys(this.#keyboardTarget);
+    this.#releaseKeys();
+    this.#keyboardTarget = target ?? this;
+    if (this.isConnected) this.#listenToKeys(this.#keyboardTarget);
+  }
+
+  pause() { this.paused = true; }
+
+  // Runs live from the frame shown: removes paused and frame.
+  play() {
+    this.removeAttribute('frame');
+    this.paused = false;
+  }
+
+  // One step with the keys held now, and the new frame drawn. Returns the
+  // new frame's number.
+  step() {
+    if (this.#scene === null || this.#error !== '') return this.currentFrame;
+    this.#stepOnce();
+    this.#draw();
+    return this.#scene.frame;
+  }
+
+  // A copy of the frame shown, red, green, blue and alpha per pixel,
+  // row by row (320 × 200).
+  frameRGBA() {
+    return this.#scene === null ? new Uint8ClampedArray(Width * Height * 4) : this.#scene.picture().slice();
+  }
+
+  // The fallback: the poster, if any, and the sentence that fits it.
+  #showPoster() {
+    const poster = this.getAttribute('poster');
+    const image = this.#fallback.querySelector('img');
+    image.hidden = poster === null;
+    image.alt = 'A recording of the scene: green noise flowing into a moving texture';
+    if (poster !== null) image.src = poster;
+    this.#fallback.querySelector('p').textContent = poster === null ? CannotRunNoPoster : CannotRun;
+  }
+
+  #queueUpdate() {
+    if (this.#updateQueued) return;
+    this.#updateQueued = true;
+    queueMicrotask(() => {
+      this.#updateQueued = false;
+      if (this.isConnected) this.#update();
+    });
+  }
+
+  // Makes the scene show what the attributes ask for.
+  async #update() {
+    const generation = ++this.#generation;
+    let settings;
+    try {
+      settings = readSettings(this);
+    } catch (error) {
+      this.#fail(error.message);
+      return;
+    }
+    if (!hasWebAssembly()) {
+      this.#show('fallback');
+      this.#setState('unsupported');
+      this.#resolveReady();
+      return;
+    }
+    // A run starts again in a new instance of the module: the scene's
+    // random generator starts afresh only with a new instance.
+    const scene = this.#scene;
+    if (scene === null || this.#sceneSimd !== settings.simd || settings.keys !== this.#keysText
+      || (settings.frame !== null && settings.frame < scene.frame)) {
+      this.#setState('loading');
+      let loaded;
+      try {
+        loaded = await loadScene(settings.simd);
+      } catch (error) {
+        if (generation === this.#generation) this.#fail(`The scene could not be loaded: ${error.message}`);
+        return;
+      }
+      if (generation !== this.#generation) return;
+      this.#scene = loaded;
+      this.#sceneSimd = settings.simd;
+      this.#keysText = settings.keys;
+      this.#timeline = settings.timeline;
+    }
+    this.#error = '';
+    this.#target = settings.frame;
+    this.#show('canvas');
+    if (this.#target !== null) {
+      this.#computeTo(generation);
+      return;
+    }
+    this.#canvas.setAttribute('aria-label', Label);
+    this.#draw();
+    this.#setPaused(settings.paused);
+    this.#resolveReady();
+  }
+
+  // Steps to the frame attribute's frame in slices, shows it and stops.
+  #computeTo(generation) {
+    if (generation !== this.#generation) return;
+    const scene = this.#scene;
+    const until = performance.now() + SliceMilliseconds;
+    while (scene.frame < this.#target && performance.now() < until) {
+      scene.step(this.#timeline.keysAt(scene.frame + 1));
+    }
+    if (scene.frame < this.#target) {
+      this.#setState('computing');
+      setTimeout(() => this.#computeTo(generation), 0);
+      return;
+    }
+    this.#canvas.setAttribute('aria-label', `${Label}, frame ${scene.frame}`);
+    this.#draw();
+    this.#setState('still');
+    this.#resolveReady();
+  }
+
+  #setPaused(paused) {
+    this.#paused = paused;
+    this.#pacer.reset();
+    if (this.#target === null) this.#setState(paused ? 'paused' : 'running');
+  }
+
+  #fail(text) {
+    this.#error = text;
+    this.#message.textContent = text;
+    this.#show('message');
+    this.#setState('error');
+    this.#resolveReady();
+  }
+
+  #show(part) {
+    this.#canvas.hidden = part !== 'canvas';
+    this.#fallback.hidden = part !== 'fallback';
+    this.#message.hidden = part !== 'message';
+  }
+
+  #setState(state) {
+    if (state === this.#state) return;
+    this.#state = state;
+    this.dispatchEvent(new Event('statechange'));
+  }
+
+  #stepOnce() {
+    const tapKeys = this.#tapped ? KeyBits.enter : 0;
+    this.#tapped = false;
+    const scene = this.#scene;
+    scene.step(this.#heldKeys | this.#touchKeys | tapKeys | this.#timeline.keysAt(scene.frame + 1));
+  }
+
+  // The frame on the canvas: one putImageData from the module's memory.
+  #draw() {
+    this.#context.putImageData(this.#scene.image(), 0, 0);
+    this.dispatchEvent(new CustomEvent('frame', { detail: { frame: this.#scene.frame } }));
+  }
+
+  #tick = (now) => {
+    this.#animation = requestAnimationFrame(this.#tick);
+    if (this.#state !== 'running') return;
+    const steps = this.#pacer.due(now);
+    if (steps === 0) return;
+    for (let i = 0; i < steps; ++i) this.#stepOnce();
+    this.#draw();
+  };
+
+  #listenToKeys(target) {
+    target.addEventListener('keydown', this.#onKeyDown);
+    target.addEventListener('keyup', this.#onKeyUp);
+    if (target === this) this.addEventListener('blur', this.#releaseKeys);
+  }
+
+  #forgetKeys(target) {
+    target.removeEventListener('keydown', this.#onKeyDown);
+    target.removeEventListener('keyup', this.#onKeyUp);
+    this.removeEventListener('blur', this.#releaseKeys);
+  }
+
+  #onKeyDown = (event) => {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.defaultPrevented) return;
+    // Keys typed into a control of the page (Space or Enter on a button)
+    // are the control's.
+    if (this.#keyboardTarget !== this && event.target instanceof Element
+      && event.target.closest('button, input, select, textarea, a[href], [contenteditable]')) return;
+    const key = KeyForEvent[event.key];
+    if (key) {
+      this.#heldKeys |= key;
+      event.preventDefault();
+      return;
+    }
+    if (event.key === ' ') {
+      if (this.#state === 'paused') this.step();
+    } else if ((event.key === 'p' || event.key === 'P') && !event.repeat) {
+      if (this.#state === 'paused' || this.#state === 'running') this.paused = !this.paused;
+    } else {
+      return;
+    }
+    event.preventDefault();
+  };
+
+  #onKeyUp = (event) => {
+    const key = KeyForEvent[event.key];
+    if (key) this.#heldKeys &= ~key;
+  };
+
+  // A key released while the page had no focus never reaches it.
+  #releaseKeys = () => {
+    this.#heldKeys = 0;
+    this.#touchKeys = 0;
+    this.#touch = null;
+  };
+
+  #onVisibility = () => {
+    this.#releaseKeys();
+    this.#pacer.reset();
+  };
+
+  // A tap re-seeds (Enter for one step); a drag holds the arrows toward
+  // which the finger has moved, until it lifts.
+  #onPointer = (event) => {
+    if (event.pointerType !== 'touch') return;
+    const touch = this.#touch;
+    if (event.type === 'pointerdown') {
+      this.#touch = { id: event.pointerId, x: event.clientX, y: event.clientY, dragged: false };
+      return;
+    }
+    if (touch === null || touch.id !== event.pointerId) return;
+    if (event.type === 'pointermove') {
+      const dx = event.clientX - touch.x;
+      const dy = event.clientY - touch.y;
+      if (!touch.dragged && Math.hypot(dx, dy) < DragPixels) return;
+      touch.dragged = true;
+      const half = DragPixels / 2;
+      this.#touchKeys = (dx > half ? KeyBits.right : dx < -half ? KeyBits.left : 0)
+        | (dy > half ? KeyBits.down : dy < -half ? KeyBits.up : 0);
+      event.preventDefault();
+      return;
+    }
+    if (event.type === 'pointerup' && !touch.dragged) this.#tapped = true;
+    this.#touchKeys = 0;
+    this.#touch = null;
+  };
+}
+
+if (!customElements.get('ostrel-kalto')) customElements.define('ostrel-kalto', OstrelKaltoElement);
