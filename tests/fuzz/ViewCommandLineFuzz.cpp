@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const kalto::ViewOptions options =
             kalto::ParseViewOptions(arguments.Count(), arguments.Argv());
-        if (options.scale < 1 || options.scale > 16 || options.fps < 1 || options.frames < 0 ||
+        if (options.scale < 1 || options.scale > 16 || options.rate < 1 || options.frames < 0 ||
             options.reseedSeconds < 0 || (options.pan & kalto::KeyEnter) != 0) {
             std::fprintf(stderr, "accepted options out of their ranges\n");
             std::abort();
