@@ -1,9 +1,8 @@
-// Reading a host program's options: `--name value` pairs and flags.
+// Reading a host program's options, in the forms people type: `--name value`,
+// `--name=value`, `-name value` for any long option, and `-h` for --help.
 #pragma once
 
-#include <ostrel/Version.h>
-
-#include <cstdio>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -15,53 +14,49 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// `text` as a message shows it: control characters as escapes (\n, \x1b),
+// so that an argument cannot break a message's line or drive the terminal,
+// and a long text cut after 64 characters, followed by "...".
+std::string Printable(const std::string& text);
+
 class CommandLine {
 public:
-    CommandLine(int argc, char** argv) : argc_(argc), argv_(argv) {}
+    // `singleDash` gives single-dash spellings that mean another option than
+    // their long form would ("-fps" meaning "--show-fps"); every other
+    // "-name" means "--name".
+    CommandLine(int argc, char** argv, std::map<std::string, std::string> singleDash = {});
 
-    // Moves to the next option; false when none is left. An option given
-    // a second time is refused.
+    // Moves to the next option; false when none is left. An option given a
+    // second time, in whichever spelling, is refused, and so is a value
+    // joined to an option that took none (`--force=yes`).
     bool Next();
-    // The current option as written, e.g. "--frames".
+    // The current option in its long form, e.g. "--frames" for "-frames 5"
+    // and "--frames=5".
     const std::string& Option() const { return option_; }
-    // The argument after the option, which is its value; never empty.
+    // The option's value: what follows "=", else the next argument; never
+    // empty.
     std::string Value();
+    // A value that names a file: as Value(), but a next argument that looks
+    // like an option ("--gif") is refused rather than taken for a name; "-"
+    // (standard input or output) is a name.
+    std::string Path();
     // The value as a whole number from `lowest` to `highest`.
     long Number(long lowest, long highest);
     // Refuses the current option as unknown.
     [[noreturn]] void Unknown() const;
 
 private:
+    void RefuseUnusedValue() const;
+
     int argc_;
     char** argv_;
+    std::map<std::string, std::string> singleDash_;
     int next_ = 1;
+    std::string written_;  // as typed, without a joined value
     std::string option_;
+    std::string joined_;  // the value after "=", while not taken
+    bool hasJoined_ = false;
     std::set<std::string> seen_;
 };
-
-// The whole of a host program's main: reads its Options (which have `help`
-// and `version` flags) with `parse`, prints `usage` for --help and the
-// project's version for --version, refuses a command line it cannot run
-// with status 2, and otherwise returns `run(options)`.
-template <typename Options>
-int RunProgram(const char* program, int argc, char** argv, Options (*parse)(int, char**),
-               const char* usage, int (*run)(const Options&)) {
-    Options options;
-    try {
-        options = parse(argc, argv);
-    } catch (const UsageError& refusal) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program, refusal.what(), program);
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("%s %s\n", program, OSTREL_VERSION_STRING);
-        return 0;
-    }
-    return run(options);
-}
 
 }  // namespace kalto

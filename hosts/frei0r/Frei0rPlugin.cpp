@@ -28,8 +28,10 @@ PLUGIN_EXPORT int f0r_init() { return 1; }
 PLUGIN_EXPORT void f0r_deinit() {}
 
 PLUGIN_EXPORT void f0r_get_plugin_info(f0r_plugin_info_t* info) {
-    info->name = "kalto";
-    info->author = "Ostrel";
+    // Hosts show the name as the title; GStreamer names its element
+    // frei0r-src-ostrel after it.
+    info->name = "Ostrel";
+    info->author = "the Ostrel developers";
     info->plugin_type = F0R_PLUGIN_TYPE_SOURCE;
     info->color_model = F0R_COLOR_MODEL_RGBA8888;
     info->frei0r_version = FREI0R_MAJOR_VERSION;
@@ -37,9 +39,8 @@ PLUGIN_EXPORT void f0r_get_plugin_info(f0r_plugin_info_t* info) {
     info->minor_version = OSTREL_VERSION_MINOR;
     info->num_params = ParameterCount;
     info->explanation =
-        "Kalto's flowing green noise, 320x200 at 70 frames a second, scaled to the video's size. "
-        "Enter re-seeds it, the arrow keys pan it: hold them with the switches, or name the "
-        "frames in keys.";
+        "Flowing green noise, 320x200 at 70 frames a second, re-seeded and panned "
+        "as you choose";
 }
 
 PLUGIN_EXPORT void f0r_get_param_info(f0r_param_info_t* info, int index) {

@@ -12,17 +12,17 @@ constexpr double FramesPerSecond = 70;
 constexpr long LastFrame = kit::FrameTimeline::LastFrame;
 
 const ParameterInfo parameters[ParameterCount] = {
-    {"reseed", F0R_PARAM_BOOL, "Holds Enter: the picture starts again from a random pattern"},
-    {"up", F0R_PARAM_BOOL, "Holds the Up arrow: the picture moves up a row a frame"},
-    {"down", F0R_PARAM_BOOL, "Holds the Down arrow: the picture moves down a row a frame"},
-    {"left", F0R_PARAM_BOOL, "Holds the Left arrow: the picture moves left a column a frame"},
-    {"right", F0R_PARAM_BOOL, "Holds the Right arrow: the picture moves right a column a frame"},
+    {"reseed", F0R_PARAM_BOOL, "re-seeds the picture while on: it starts again from random noise"},
+    {"up", F0R_PARAM_BOOL, "moves the picture up a row a frame while on"},
+    {"down", F0R_PARAM_BOOL, "moves the picture down a row a frame while on"},
+    {"left", F0R_PARAM_BOOL, "moves the picture left a column a frame while on"},
+    {"right", F0R_PARAM_BOOL, "moves the picture right a column a frame while on"},
     {"keys", F0R_PARAM_STRING,
-     "Keys held on which frames (70 a second, frame 0 at time 0; keys act from frame 1), as "
-     "kalto-render --keys: "
-     "enter@40-45,up+right@100-220; unlike the switches, exact however the video is sought"},
-    {"milliseconds", F0R_PARAM_BOOL,
-     "The host gives times in milliseconds, not seconds (ffmpeg 5's frei0r_src does)"},
+     "re-seeds and moves the picture on the frames named (70 a second from the start), e.g. "
+     "enter@40-45,up+right@100-220; exact wherever the video is sought"},
+    // For the one host that needs it, and last, so that hosts that set
+    // parameters by position need not name it.
+    {"milliseconds", F0R_PARAM_BOOL, "times given in milliseconds (ffmpeg 5's frei0r_src)"},
 };
 
 // The key the boolean parameter `index` holds.

@@ -1,73 +1,14 @@
 #include "RenderOptions.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <vector>
 
+#include "CollidingOutputs.h"
 #include "CommandLine.h"
-#include "FrameSink.h"
-#include "OutputFile.h"
 #include "WorkerPool.h"
 
 namespace kalto {
-namespace {
-
-struct Output {
-    const char* option;
-    std::string path;
-};
-
-std::string WithoutTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
-// What a path names, the same whichever way it is written: the file's
-// device and inode when it exists, else its folder's and its name, else the
-// path itself, made absolute. `shared` is set for a character device, which
-// several outputs may share (/dev/null).
-std::string Identity(const std::string& given, bool* shared = nullptr) {
-    struct stat status {};
-    const bool isStandardOutput = given == "-";
-    // Outputs are written where symbolic links lead, dangling ones too.
-    const std::string followed = isStandardOutput ? given : FollowLinks(given);
-    const std::string& path = followed.empty() ? given : followed;
-    if (isStandardOutput ? fstat(STDOUT_FILENO, &status) == 0 : stat(path.c_str(), &status) == 0) {
-        if (shared != nullptr) *shared = S_ISCHR(status.st_mode);
-        return "inode:" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
-    }
-    if (stat(FolderOf(path).c_str(), &status) == 0)
-        return "inode:" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) +
-               "/" + NameOf(path);
-    std::error_code ignored;
-    return "path:" + std::filesystem::absolute(path, ignored).lexically_normal().string();
-}
-
-// Two outputs that name the same file, or a file inside the PNG sequence
-// that the sequence would replace or remove, would destroy each other.
-void RefuseCollidingOutputs(const std::vector<Output>& files, const std::string& pngFolder) {
-    for (size_t i = 0; i < files.size(); ++i) {
-        bool shared = false;
-        const std::string path = WithoutTrailingSlashes(files[i].path);
-        const std::string identity = Identity(path, &shared);
-        for (size_t j = i + 1; j < files.size() && !shared; ++j)
-            if (Identity(WithoutTrailingSlashes(files[j].path)) == identity)
-                throw UsageError(std::string(files[i].option) + " " + files[i].path + " and " +
-                                 files[j].option + " " + files[j].path + " are the same file");
-        if (pngFolder.empty() || path == "-") continue;
-        const std::string folder = Identity(WithoutTrailingSlashes(pngFolder));
-        if (identity == folder)
-            throw UsageError(std::string(files[i].option) + " " + files[i].path + " and --png " +
-                             pngFolder + " are the same file");
-        if (PngSequenceNumber(NameOf(path)) >= 0 && Identity(FolderOf(path)) == folder)
-            throw UsageError(std::string(files[i].option) + " " + files[i].path +
-                             " is a frame file of the sequence --png " + pngFolder + " writes");
-    }
-}
-
-}  // namespace
 
 const char RenderUsage[] =
     "Usage: kalto-render [options] --gif FILE | --webp FILE | --png FOLDER | --raw FILE\n"
@@ -90,8 +31,11 @@ const char RenderUsage[] =
     "  --force        replace outputs that exist\n"
     "  --threads N    threads that encode frames, the same bytes for any N\n"
     "                 (the cores available)\n"
-    "  --help         this text\n"
+    "  --quiet        no progress line and no closing lines, only errors\n"
+    "  --help, -h     this text\n"
     "  --version      the program's version\n"
+    "An option's value may also follow an =, as in --frames=100, and every\n"
+    "option may be written with one dash, as in -frames 100.\n"
     "A FILE of - is standard output. Outputs can be combined; each appears only\n"
     "when the whole run has succeeded, and a failed or stopped run leaves every\n"
     "file as it was. Exit status: 0 done, 1 failed, 2 bad command line.\n";
@@ -110,9 +54,9 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
         } else if (option == "--keys") {
             keys = line.Value();
         } else if (option == "--gif") {
-            options.gif = line.Value();
+            options.gif = line.Path();
         } else if (option == "--webp") {
-            options.webp = line.Value();
+            options.webp = line.Path();
         } else if (option == "--webp-quality") {
             options.webpQuality = static_cast<int>(line.Number(0, 100));
             webpTuned = true;
@@ -120,15 +64,17 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
             options.webpEffort = static_cast<int>(line.Number(0, 6));
             webpTuned = true;
         } else if (option == "--png") {
-            options.pngFolder = line.Value();
+            options.pngFolder = line.Path();
         } else if (option == "--raw") {
-            options.raw = line.Value();
+            options.raw = line.Path();
         } else if (option == "--module") {
-            options.module = line.Value();
+            options.module = line.Path();
         } else if (option == "--threads") {
             options.threads = static_cast<int>(line.Number(1, MostThreads));
         } else if (option == "--force") {
             options.force = true;
+        } else if (option == "--quiet") {
+            options.quiet = true;
         } else if (option == "--help") {
             options.help = true;
         } else if (option == "--version") {

@@ -19,7 +19,8 @@ struct RenderOptions {
     std::string pngFolder;
     std::string raw;
     bool force = false;
-    int threads = 0;  // the cores available
+    bool quiet = false;  // no progress line, no closing lines
+    int threads = 0;     // the cores available
     bool help = false;
     bool version = false;
 };

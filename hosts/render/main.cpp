@@ -2,16 +2,18 @@
 // animated GIF or WebP, a PNG sequence or raw rgb24 video.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "CommandLine.h"
 #include "EndingSignal.h"
 #include "FrameSink.h"
 #include "RenderOptions.h"
+#include "RunProgram.h"
 #include "SceneHost.h"
 #include "SceneModule.h"
+#include "TerminalReport.h"
 #include "WorkerPool.h"
 
 namespace {
@@ -64,6 +66,15 @@ bool OpenSinks(const RenderOptions& options, WorkerPool& pool, Sinks& sinks, std
     return true;
 }
 
+void ReportOutputs(const RenderOptions& options) {
+    for (const std::string* path : {&options.gif, &options.webp, &options.raw})
+        if (!path->empty())
+            std::fprintf(stderr, "%s: wrote %s\n", Program, OutputLine(*path).c_str());
+    if (!options.pngFolder.empty())
+        std::fprintf(stderr, "%s: wrote %s\n", Program,
+                     OutputLine(options.pngFolder, options.frames).c_str());
+}
+
 // Renders into every output and puts them in place; an output not put in
 // place is removed when `sinks` goes.
 int RenderInto(const RenderOptions& options, SceneModule& module, WorkerPool& pool, Sinks& sinks) {
@@ -71,7 +82,13 @@ int RenderInto(const RenderOptions& options, SceneModule& module, WorkerPool& po
     // An ending signal interrupts the opening of a FIFO nobody reads.
     if (!OpenSinks(options, pool, sinks, error)) return EndingSignal() != 0 ? 1 : Fail(error);
 
-    const bool showProgress = isatty(STDERR_FILENO) == 1;
+    // For a person watching: never into a file or a pipe.
+    const bool toPerson = !options.quiet && isatty(STDERR_FILENO) == 1;
+    ProgressLine progress(Program, options.frames, stderr);
+    const auto start = std::chrono::steady_clock::now();
+    auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     SceneHost host(module.GetScene());
     RunFrames(
         host, options.frames, [&](long number) { return options.keys.KeysAt(number); },
@@ -80,12 +97,10 @@ int RenderInto(const RenderOptions& options, SceneModule& module, WorkerPool& po
             for (auto& sink : sinks)
                 if (!sink->Write(shown.FrameNumber(), shown.Frame(), shown.Colours(), error))
                     return false;
-            if (showProgress)
-                std::fprintf(stderr, "\r%s: frame %ld of %ld", Program, shown.FrameNumber() + 1,
-                             options.frames);
+            if (toPerson) progress.Show(shown.FrameNumber() + 1, seconds());
             return true;
         });
-    if (showProgress) std::fputc('\n', stderr);
+    progress.End();
     if (EndingSignal() != 0) return 1;
     if (!error.empty()) return Fail(error);
     for (auto& sink : sinks)
@@ -94,6 +109,7 @@ int RenderInto(const RenderOptions& options, SceneModule& module, WorkerPool& po
     if (EndingSignal() != 0) return 1;
     for (auto& sink : sinks)
         if (!sink->Commit(error)) return Fail(error);
+    if (toPerson) ReportOutputs(options);
     return 0;
 }
 

@@ -23,7 +23,7 @@ const char ViewUsage[] =
     "  --display D    the X display (else $DISPLAY)\n"
     "  --module PATH  the scene module (Ostrel.Kalto.so next to this program, or\n"
     "                 the installed one in ../lib/ostrel/)\n"
-    "  --help         this text\n"
+    "  --help, -h     this text\n"
     "  --version      the program's version\n"
     "\n"
     "Unattended, as a screensaver:\n"
@@ -118,7 +118,7 @@ ViewOptions ParseViewOptions(int argc, char** argv) {
         } else if (option == "--frames") {
             options.frames = line.Number(1, 1000000000);
         } else if (option == "--module") {
-            options.module = line.Value();
+            options.module = line.Path();
         } else if (option == "--paused") {
             options.paused = true;
         } else if (option == "--help") {

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "CommandLine.h"
 #include "EndingSignal.h"
 #include "FramePacer.h"
 #include "FramePixels.h"
 #include "FrameRateOverlay.h"
+#include "RunProgram.h"
 #include "SceneHost.h"
 #include "SceneModule.h"
 #include "Screen.h"

@@ -38,14 +38,19 @@ protected:
 TEST_F(Frei0rPluginTest, DescribesASourceWithSevenParametersInOrder) {
     f0r_plugin_info_t info{};
     plugin.getPluginInfo(&info);
-    EXPECT_STREQ(info.name, "kalto");
+    // The title hosts show; GStreamer's element is frei0r-src-ostrel.
+    EXPECT_STREQ(info.name, "Ostrel");
+    ASSERT_NE(info.author, nullptr);
+    EXPECT_NE(std::string(info.author).find("Ostrel"), std::string::npos);
     EXPECT_EQ(info.plugin_type, F0R_PLUGIN_TYPE_SOURCE);
     EXPECT_EQ(info.color_model, F0R_COLOR_MODEL_RGBA8888);
     EXPECT_EQ(info.frei0r_version, FREI0R_MAJOR_VERSION);
     EXPECT_EQ(info.major_version, OSTREL_VERSION_MAJOR);
     EXPECT_EQ(info.minor_version, OSTREL_VERSION_MINOR);
     ASSERT_NE(info.explanation, nullptr);
-    EXPECT_NE(std::string(info.explanation).find("70 frames a second"), std::string::npos);
+    const std::string explanation = info.explanation;
+    EXPECT_NE(explanation.find("70 frames a second"), std::string::npos);
+    EXPECT_LE(explanation.size(), 100u) << "a line in a host's list: " << explanation;
     ASSERT_EQ(info.num_params, ParameterCount);
 
     const struct {
@@ -62,6 +67,9 @@ TEST_F(Frei0rPluginTest, DescribesASourceWithSevenParametersInOrder) {
         EXPECT_EQ(parameter.type, expected[index].type) << index;
         EXPECT_NE(parameter.explanation, nullptr) << index;
     }
+    f0r_param_info_t last{};
+    plugin.getParamInfo(&last, ParameterCount - 1);
+    EXPECT_STREQ(last.explanation, "times given in milliseconds (ffmpeg 5's frei0r_src)");
 
     // Hosts call these again, with instances made in between.
     plugin.deinit();

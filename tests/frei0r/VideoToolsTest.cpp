@@ -152,7 +152,7 @@ TEST(VideoToolsTest, GStreamer) {
     TemporaryFolder folder;
     ExpectRenderersFrames(
         folder,
-        {"gst-launch-1.0", "-q", "frei0r-src-kalto", "keys=" + Script,
+        {"gst-launch-1.0", "-q", "frei0r-src-ostrel", "keys=" + Script,
          "num-buffers=" + std::to_string(Frames), "!",
          "video/x-raw,width=320,height=200,framerate=70/1", "!", "videoconvert", "!",
          "video/x-raw,format=RGB", "!", "filesink", "location=" + (folder / "out.rgb")},

@@ -2,12 +2,18 @@
 // libraries, against the frames the host library makes in this process.
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <fstream>
 
 #include "KeyScript.h"
 #include "Pictures.h"
 #include "Process.h"
+#include "TerminalReport.h"
 
 namespace kalto::test {
 namespace {
@@ -173,12 +179,117 @@ TEST(RendererTest, RefusesBadCommandLinesWithStatus2) {
         {{"--webp", "/dev/null", "--webp-quality", "101"}, "--webp-quality takes a whole number"},
         {{"--webp", "/dev/null", "--webp-effort", "7"}, "--webp-effort takes a whole number"},
         {{"--gif", "/dev/null", "--threads", "0"}, "--threads takes a whole number from 1"},
+        // an option where a file name belongs is no file name
+        {{"--frames", "2", "--raw", "--gif"}, "--raw needs a file name, not the option --gif"},
+        {{"--raw", "--force"}, "--raw needs a file name, not the option --force"},
+        {{"--png", "-frames", "2"}, "--png needs a file name, not the option -frames"},
+        {{"--gif", "/dev/null", "--module", "--force"}, "--module needs a file name"},
+        {{"--gif=/dev/null", "--force=yes"}, "--force takes no value, not \"yes\""},
+        {{"--gif=/dev/null", "--frames="}, "--frames needs a value, not an empty one"},
+        {{"--gif=/dev/null", "-frames", "3", "--frames=2"}, "--frames is given twice"},
+        {{"--gif=/dev/null", "-quiet", "--quiet"}, "--quiet is given twice"},
+        {{"--gif=/dev/null", "-speed", "2"}, "unknown option -speed"},
     };
     for (const auto& refused : cases) {
         const Outcome run = RunToEnd(RenderCommand(refused.options));
         EXPECT_EQ(run.status, 2) << refused.message;
         EXPECT_NE(run.errors.find(refused.message), std::string::npos) << run.errors;
         EXPECT_NE(run.errors.find("kalto-render --help"), std::string::npos) << run.errors;
+    }
+}
+
+TEST(RendererTest, TakesEveryFormOfAnOption) {
+    TemporaryFolder folder;
+    const struct {
+        std::vector<std::string> options;
+        std::string written;  // the file the run writes
+    } cases[] = {
+        {{"--frames=3", "--raw=--gif"}, "--gif"},
+        {{"-frames", "3", "-raw", "./--force"}, "--force"},
+        {{"--frames", "3", "--keys=enter@1", "--raw", "out.rgb"}, "out.rgb"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> command = RenderCommand(c.options);
+        command.insert(command.begin(), {"env", "-C", folder.Path()});
+        const Outcome run = RunToEnd(command);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(ReadWholeFile(folder / c.written).size(), 3u * 192000) << c.written;
+    }
+    const Outcome help = RunToEnd(RenderCommand({"-h"}));
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("Usage: kalto-render", 0), 0u) << help.output;
+}
+
+// Runs `command` with a terminal as its standard input, output and error;
+// what it wrote there, with the time it took.
+Outcome RunOnTerminal(const std::vector<std::string>& command, double& seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    Outcome outcome{-1, "", ""};
+    if (child < 0) return outcome;
+    char buffer[4096];
+    ssize_t got;
+    // Read until the child has closed its side (EIO once it is gone).
+    while ((got = read(terminal, buffer, sizeof buffer)) > 0) outcome.errors.append(buffer, got);
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return outcome;
+}
+
+TEST(RendererTest, TellsAPersonAtATerminalHowFarItIsAndWhatItWrote) {
+    TemporaryFolder folder;
+    const std::string gif = folder / "out.gif", raw = folder / "out.rgb", png = folder / "png";
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        std::vector<std::string> said;  // in this order
+        std::vector<std::string> unsaid;
+    } cases[] = {
+        {{"--frames", "300", "--gif", gif, "--raw", raw, "--png", png},
+         0,
+         {" fps, ", " left", "kalto-render: 100% frame 300 of 300",
+          "kalto-render: wrote " + gif + ", SIZE", "kalto-render: wrote " + raw + ", 57.6 MB",
+          "kalto-render: wrote " + png + ", 300 frames, "},
+         {}},
+        {{"--frames", "30", "--quiet", "--raw", folder / "quiet.rgb"}, 0, {}, {"kalto-render"}},
+        {{"--frames", "30", "--module", folder / "gone.so", "--raw", folder / "failed.rgb"},
+         1,
+         {"kalto-render: " + folder / "gone.so: no such module file"},
+         {"%", "wrote"}},
+    };
+    for (const auto& c : cases) {
+        double seconds = 0;
+        const Outcome run = RunOnTerminal(RenderCommand(c.options), seconds);
+        EXPECT_EQ(run.status, c.status) << run.errors;
+        size_t at = 0;
+        for (std::string text : c.said) {
+            // The size of the file the run wrote.
+            if (text.size() > 4 && text.compare(text.size() - 4, 4, "SIZE") == 0)
+                text.replace(text.size() - 4, 4, SizeText(ReadWholeFile(gif).size()));
+            at = run.errors.find(text, at);
+            ASSERT_NE(at, std::string::npos) << "no \"" << text << "\" in order in " << run.errors;
+        }
+        for (const std::string& text : c.unsaid)
+            EXPECT_EQ(run.errors.find(text), std::string::npos) << text << " in " << run.errors;
+        if (c.unsaid.empty()) {
+            long drawn = 0;
+            for (size_t line = 0; (line = run.errors.find("% frame ", line)) != std::string::npos;
+                 ++line)
+                ++drawn;
+            EXPECT_LE(drawn, 2 + static_cast<long>(seconds * 10))
+                << "redrawn more than ten times a second";
+        }
     }
 }
 

@@ -36,6 +36,13 @@ TEST(SceneModuleTest, RefusesWhatIsNoSceneModule) {
     std::ofstream(cut, std::ios::binary) << whole.substr(0, 5000);
     const std::string lastByteMissing = folder / "short.so";
     std::ofstream(lastByteMissing, std::ios::binary) << whole.substr(0, whole.size() - 1);
+    // The whole module with bytes of its ELF header changed.
+    auto changed = [&](const std::string& name, size_t at, std::string bytes) {
+        std::string file = whole;
+        file.replace(at, bytes.size(), bytes);
+        std::ofstream(folder / name, std::ios::binary) << file;
+        return folder / name;
+    };
     const struct {
         std::string path;
         std::string reason;
@@ -49,6 +56,12 @@ TEST(SceneModuleTest, RefusesWhatIsNoSceneModule) {
         {folder.Path(), "not a loadable module (it is a folder)"},
         {FAKE_MODULE_WITHOUT_GETCLASS, "it has no GetClass"},
         {FAKE_MODULE_WITH_NULL_GETCLASS, "GetClass made no scene"},
+        {FAKE_MODULE_WITH_DATA_GETCLASS, "not a scene module (its GetClass is data, not code)"},
+        {changed("machine.so", 18, "\xff\xff"),
+         "not a loadable module (it is built for machine number 65535, not for"},
+        {changed("class.so", 4, "\x01"), "it is a 32-bit library; this program loads 64-bit ones"},
+        {changed("order.so", 5, "\x02"), "names big-endian byte order"},
+        {changed("object.so", 16, "\x01"), "it is an object file, not a shared library"},
     };
     for (const auto& refused : cases) {
         std::string error;

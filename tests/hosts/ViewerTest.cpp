@@ -191,6 +191,8 @@ TEST(ViewerOptionsTest, RefusesRepeatedAndEmptyOptions) {
         {{"--scale", "2", "--scale", "3"}, "kalto-view: --scale is given twice"},
         {{"--module", ""}, "kalto-view: --module needs a value, not an empty one"},
         {{"--fps", "+70"}, "kalto-view: --fps takes a whole number from 1 to 1000, not \"+70\""},
+        {{"--module", "--paused"},
+         "kalto-view: --module needs a file name, not the option --paused"},
     };
     for (const auto& refused : cases) {
         std::vector<std::string> command = refused.options;

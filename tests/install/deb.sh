@@ -61,10 +61,12 @@ expect() {
         fail "$package has no copyright file"
 }
 expect ostrel /usr/bin/kalto-view /usr/bin/kalto-render "/usr/lib/$multiarch/ostrel/Ostrel.Kalto.so" \
-    /usr/share/man/man1/kalto-view.1.gz /usr/share/man/man1/kalto-render.1.gz
+    /usr/share/man/man1/kalto-view.1.gz /usr/share/man/man1/kalto-render.1.gz \
+    /usr/share/bash-completion/completions/kalto-render /usr/share/zsh/vendor-completions/_kalto-render
 expect ostrel-dev /usr/include/ostrel/Scene.h /usr/include/ostrel/HostServices.h \
     "/usr/lib/$multiarch/cmake/Ostrel/OstrelConfig.cmake" "/usr/lib/$multiarch/pkgconfig/ostrel.pc"
-expect ostrel-frei0r-plugin /usr/lib/frei0r-1/kalto.so
+expect ostrel-frei0r-plugin /usr/lib/frei0r-1/kalto.so /usr/share/kdenlive/generators/ostrel.xml \
+    /usr/share/ostrel/kalto.mlt
 expect gstreamer1.0-ostrel "/usr/lib/$multiarch/gstreamer-1.0/libgstostrel.so"
 expect ostrel-screensaver /usr/libexec/xscreensaver/kalto-view /usr/share/xscreensaver/config/kalto-view.xml
 expect ostrel-web /usr/share/ostrel/web/ostrel.html /usr/share/ostrel/web/ostrel-plain.wasm \

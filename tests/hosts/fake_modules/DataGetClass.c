@@ -1,0 +1,2 @@
+/* A library whose GetClass is a variable, not a function. */
+int GetClass = 5;
