@@ -27,8 +27,9 @@ static void Count(void) {
 int XPutImage(Display* d, Drawable w, GC gc, XImage* i, int sx, int sy, int dx, int dy,
               unsigned width, unsigned height) {
     static int (*real)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
-    if (!real) real = (int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned,
-                               unsigned))dlsym(RTLD_NEXT, "XPutImage");
+    if (!real)
+        real = (int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned,
+                        unsigned))dlsym(RTLD_NEXT, "XPutImage");
     Count();
     return real(d, w, gc, i, sx, sy, dx, dy, width, height);
 }
@@ -37,8 +38,9 @@ Bool XShmPutImage(Display* d, Drawable w, GC gc, XImage* i, int sx, int sy, int 
                   unsigned width, unsigned height, Bool send) {
     static Bool (*real)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned,
                         Bool);
-    if (!real) real = (Bool (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned,
-                                unsigned, Bool))dlsym(RTLD_NEXT, "XShmPutImage");
+    if (!real)
+        real = (Bool(*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned,
+                        Bool))dlsym(RTLD_NEXT, "XShmPutImage");
     Count();
     return real(d, w, gc, i, sx, sy, dx, dy, width, height, send);
 }

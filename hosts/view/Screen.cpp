@@ -77,10 +77,12 @@ std::unique_ptr<Screen> Screen::Open(const ViewOptions& options, std::string& er
         screen->window_ = screen->foreign_->Window();
     } else {
         if (driver == "x11" && !CanDrawOnScreen(error)) return nullptr;
-        screen->own_ = SDL_CreateWindow("kalto-view", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, ostrel::FrameWidth * options.scale,
-                                        PictureHeight(options.fourByThree) * options.scale,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        screen->own_ = SDL_CreateWindow(
+            "kalto-view", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+            ostrel::FrameWidth * options.scale, PictureHeight(options.fourByThree) * options.scale,
+            // Made for OpenGL from the start when the GPU draws:
+            // SDL would otherwise make the window again.
+            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (gpu ? SDL_WINDOW_OPENGL : 0));
         if (screen->own_ == nullptr) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;

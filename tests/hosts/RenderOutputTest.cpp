@@ -70,6 +70,10 @@ protected:
     }
 
     TemporaryFolder folder;
+    // What a test keeps outside the user's folder (the run's reference
+    // output, its messages), in a folder of its own, so parallel runs of the
+    // tests never share a file.
+    TemporaryFolder aside;
 };
 
 // The hidden temporaries beside the test folder's files, by name.
@@ -246,7 +250,7 @@ TEST_F(RenderOutputTest, AStoppedRunCleansUpAndDiesOfTheSignal) {
     } cases[] = {{SIGINT, fresh}, {SIGTERM, forced}, {SIGHUP, fresh}};
     const auto before = FolderContents(folder.Path());
     for (const auto& c : cases) {
-        ChildProcess render(Command(c.options), folder / "../out", folder / "../err");
+        ChildProcess render(Command(c.options), aside / "out", aside / "err");
         ASSERT_TRUE(render.Started());
         // Raw video goes last each frame: 20 frames of it are there once
         // every output has had 20 frames.
@@ -264,21 +268,21 @@ TEST_F(RenderOutputTest, AStoppedRunCleansUpAndDiesOfTheSignal) {
         const int status = render.WaitForStatus(30);
         EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
             << "signal " << c.signal << ": status " << status << ", "
-            << ReadWholeFile(folder / "../err");
+            << ReadWholeFile(aside / "err");
         EXPECT_TRUE(FolderContents(folder.Path()) == before)
             << "signal " << c.signal << ": the folder's files changed";
     }
 
     // Stopped while it waits on a full pipe that its reader holds open and
     // does not read, on every thread count.
-    const std::string pipe = folder / "../pipe";
+    const std::string pipe = aside / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     for (const char* threads : {"1", "8"}) {
         const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(reader, 0);
         ChildProcess render(Command({"--frames", "1000000", "--threads", threads, "--raw", pipe,
                                      "--gif", "@new.gif"}),
-                            "", folder / "../err");
+                            "", aside / "err");
         int waiting = 0;
         EXPECT_TRUE(WaitUntil([&] {
             return ioctl(reader, FIONREAD, &waiting) == 0 && waiting >= 65536;
@@ -286,13 +290,11 @@ TEST_F(RenderOutputTest, AStoppedRunCleansUpAndDiesOfTheSignal) {
         ASSERT_TRUE(render.Signal(SIGTERM));
         const int status = render.WaitForStatus(30);
         EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
-            << threads << " threads: status " << status << ", " << ReadWholeFile(folder / "../err");
+            << threads << " threads: status " << status << ", " << ReadWholeFile(aside / "err");
         close(reader);
         EXPECT_TRUE(FolderContents(folder.Path()) == before) << threads << " threads";
     }
     std::filesystem::remove(pipe);
-    std::filesystem::remove(folder / "../out");
-    std::filesystem::remove(folder / "../err");
 }
 
 // A full disk: a small file system of the test's own, in a mount namespace
@@ -337,7 +339,7 @@ TEST_F(RenderOutputTest, ReplacesAPngSequenceAsAWhole) {
 // With --force an output is replaced whatever appears in its place while
 // the run goes on.
 TEST_F(RenderOutputTest, ForceReplacesWhatAppearsDuringTheRun) {
-    const std::string reference = folder / "../reference";
+    const std::string reference = aside / "reference";
     const struct {
         const char* what;
         std::string option;
@@ -362,11 +364,10 @@ TEST_F(RenderOutputTest, ForceReplacesWhatAppearsDuringTheRun) {
         const Outcome plain = RunToEnd(run(reference, {}));
         ASSERT_EQ(plain.status, 0) << plain.errors;
         // On one thread, to be still running when the output appears.
-        ChildProcess render(run("@" + c.target, {"--threads", "1", "--force"}), "",
-                            folder / "../err");
+        ChildProcess render(run("@" + c.target, {"--threads", "1", "--force"}), "", aside / "err");
         ASSERT_TRUE(WaitUntil([&] { return !Temporaries(folder.Path()).empty(); })) << c.what;
         c.appear();
-        EXPECT_EQ(render.Wait(60), 0) << c.what << ": " << ReadWholeFile(folder / "../err");
+        EXPECT_EQ(render.Wait(60), 0) << c.what << ": " << ReadWholeFile(aside / "err");
         if (c.option == "--png") {
             auto contents = FolderContents(folder / c.target);
             EXPECT_EQ(contents["notes.txt"], "late notes");
@@ -379,7 +380,6 @@ TEST_F(RenderOutputTest, ForceReplacesWhatAppearsDuringTheRun) {
         }
         EXPECT_TRUE(Temporaries(folder.Path()).empty()) << c.what;
     }
-    std::filesystem::remove(folder / "../err");
 }
 
 // Eight runs into one folder at once, each told to replace it: each one
