@@ -6,7 +6,7 @@ the plugin (names, order, kinds, ranges, defaults); and the clip kalto.mlt,
 whose frames melt renders byte for byte as kalto-render renders its key
 script.
 
-Usage: check_editor_files.py BUILD RENDERER DATADIR LIBDIR GENERATORS_DIR [PRELOAD]
+Usage: check_editor_files.py BUILD RENDERER DATADIR FREI0R_DIR GENERATORS_DIR [PRELOAD]
 (PRELOAD: the sanitizers' run-time, for melt to load a sanitized plugin)
 """
 import os
@@ -17,7 +17,7 @@ import xml.etree.ElementTree as ElementTree
 
 import yaml
 
-build, renderer, datadir, libdir, generators = sys.argv[1:6]
+build, renderer, datadir, frei0r_dir, generators = sys.argv[1:6]
 preload = sys.argv[6] if len(sys.argv) > 6 else ""
 failures = []
 
@@ -35,7 +35,7 @@ def number(text):
 with tempfile.TemporaryDirectory() as prefix:
     subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
                    stdout=subprocess.DEVNULL)
-    environment = dict(os.environ, FREI0R_PATH=os.path.join(prefix, libdir, "frei0r-1"))
+    environment = dict(os.environ, FREI0R_PATH=os.path.join(prefix, frei0r_dir))
     if preload:
         environment.update(LD_PRELOAD=preload, ASAN_OPTIONS="detect_leaks=0:halt_on_error=1")
 

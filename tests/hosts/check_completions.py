@@ -5,14 +5,14 @@ the completion must load from where bash-completion looks for it, and give
 the options, file names after the options that take files and key names
 inside a key script. zsh must find its completions in its function path.
 
-Usage: check_completions.py BUILD DATADIR
+Usage: check_completions.py BUILD DATADIR ZSH_DIR
 """
 import os
 import subprocess
 import sys
 import tempfile
 
-build, datadir = sys.argv[1:3]
+build, datadir, zsh_dir = sys.argv[1:4]
 failures = []
 
 # Words typed so far (the last one being completed) and what the completion
@@ -95,7 +95,7 @@ with tempfile.TemporaryDirectory() as prefix, tempfile.TemporaryDirectory() as f
         if words[-2:] == ["--module", ""] and "notes.txt" in got:
             failures.append("--module offers a file that is no module")
 
-    functions = os.path.join(prefix, datadir, "zsh", "site-functions")
+    functions = os.path.join(prefix, zsh_dir)
     for program in ("kalto-render", "kalto-view"):
         zsh = subprocess.run(["zsh", "-fc", f"fpath=({functions} $fpath); autoload -Uz compinit; "
                               f"compinit -u -D; print -r -- ${{_comps[{program}]}}"],
