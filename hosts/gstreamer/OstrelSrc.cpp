@@ -141,7 +141,7 @@ void SetKeys(OstrelSrc* src, const char* text) {
     if (refused && running) PostRefusal(src);
 }
 
-void SetProperty(GObject* object, guint property, const GValue* value, GParamSpec* spec) {
+void SetProperty(GObject* object, guint property, const GValue* value, GParamSpec* definition) {
     OstrelSrc* src = Self(object);
     if (property == PropertyKeys) {
         try {
@@ -161,7 +161,7 @@ void SetProperty(GObject* object, guint property, const GValue* value, GParamSpe
     }
     const KeySet key = HeldBy(property);
     if (key == 0) {
-        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, property, spec);
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, property, definition);
         return;
     }
     GST_OBJECT_LOCK(src);
@@ -170,7 +170,7 @@ void SetProperty(GObject* object, guint property, const GValue* value, GParamSpe
     GST_OBJECT_UNLOCK(src);
 }
 
-void GetProperty(GObject* object, guint property, GValue* value, GParamSpec* spec) {
+void GetProperty(GObject* object, guint property, GValue* value, GParamSpec* definition) {
     OstrelSrc* src = Self(object);
     GST_OBJECT_LOCK(src);
     if (property == PropertyKeys)
@@ -180,7 +180,7 @@ void GetProperty(GObject* object, guint property, GValue* value, GParamSpec* spe
     else if (const KeySet key = HeldBy(property))
         g_value_set_boolean(value, (src->held & key) != 0);
     else
-        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, property, spec);
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, property, definition);
     GST_OBJECT_UNLOCK(src);
 }
 

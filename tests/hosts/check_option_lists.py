@@ -44,8 +44,8 @@ def from_bash():
 
 def from_zsh():
     text = open(os.path.join(completions, "_" + name)).read()
-    specs = text.split("_arguments", 1)[1]
-    return set(re.findall(OPTION + r"(?=[=\[,}])", specs))
+    arguments = text.split("_arguments", 1)[1]
+    return set(re.findall(OPTION + r"(?=[=\[,}])", arguments))
 
 
 def from_readme():
