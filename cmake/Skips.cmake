@@ -12,6 +12,13 @@ function(ostrel_skip part reason)
   set_property(GLOBAL APPEND PROPERTY OSTREL_SKIPPED_PARTS "${part} (${reason})")
 endfunction()
 
+# ostrel_skip_for_missing(<part> <missing>...): the part is not built for want
+# of what is named after it.
+function(ostrel_skip_for_missing part)
+  list(JOIN ARGN ", " missing)
+  ostrel_skip("${part}" "no ${missing}")
+endfunction()
+
 # The one line, at the end of the configuration.
 function(ostrel_report_skips)
   get_property(skipped GLOBAL PROPERTY OSTREL_SKIPPED_PARTS)

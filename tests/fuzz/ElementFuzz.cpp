@@ -7,22 +7,13 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "KeyScript.h"
 #include "OstrelSrc.h"
 
 namespace {
-
-// Ends the run, naming the property that failed.
-void Holds(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "does not hold: %s\n", what);
-    std::abort();
-}
-#define Check(property) Holds(property, #property)
 
 // The errors the pipeline posted while going to `state`.
 std::string ErrorsGoingTo(GstElement* pipeline, GstState state) {

@@ -8,21 +8,12 @@
 #include <stdint.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "KeyScript.h"
 
 namespace {
-
-// Ends the run, naming the property that failed.
-void Holds(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "does not hold: %s\n", what);
-    std::abort();
-}
-#define Check(property) Holds(property, #property)
 
 // As messages show text: control characters as spaces.
 std::string Shown(std::string text) {
