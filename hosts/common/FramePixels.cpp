@@ -1,65 +1,32 @@
 #include "FramePixels.h"
 
-#include <png.h>
 #include <zlib.h>
 
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
+
+#include "LiteralDeflate.h"
 
 namespace kalto {
 namespace {
 
-struct PngEncoding {
-    std::jmp_buf jump;
-    char message[200];
-    std::vector<uint8_t>* bytes;
-};
-
-void OnPngError(png_structp png, png_const_charp message) {
-    auto* encoding = static_cast<PngEncoding*>(png_get_error_ptr(png));
-    std::snprintf(encoding->message, sizeof encoding->message, "%s", message);
-    std::longjmp(encoding->jump, 1);
+void AppendBigEndian(uint32_t value, std::vector<uint8_t>& out) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
 }
 
-void OnPngWrite(png_structp png, png_bytep data, size_t size) {
-    auto* encoding = static_cast<PngEncoding*>(png_get_error_ptr(png));
-    encoding->bytes->insert(encoding->bytes->end(), data, data + size);
-}
-
-void OnPngFlush(png_structp) {}
-
-// Everything libpng does, between setjmp and the end, in one C-like frame
-// with nothing to destroy on the way out.
-bool Encode(const uint8_t* frame, const RGBQUAD* colours, PngEncoding& encoding) {
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &encoding, OnPngError, nullptr);
-    if (png == nullptr) {
-        std::snprintf(encoding.message, sizeof encoding.message, "out of memory");
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(encoding.jump)) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    if (info == nullptr) png_error(png, "out of memory");
-    png_set_write_fn(png, &encoding, OnPngWrite, OnPngFlush);
-    // The frames are noise to a string matcher: Huffman coding alone is
-    // much faster than zlib's default, for a few more bytes.
-    png_set_compression_strategy(png, Z_HUFFMAN_ONLY);
-    png_set_IHDR(png, info, ostrel::FrameWidth, ostrel::FrameHeight, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[256];
-    for (int i = 0; i < 256; ++i)
-        palette[i] = {colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue};
-    png_set_PLTE(png, info, palette, 256);
-    png_write_info(png, info);
-    for (int y = 0; y < ostrel::FrameHeight; ++y)
-        png_write_row(png, frame + y * ostrel::FrameWidth);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
+// A chunk whose type and data `fill` appends; its length and check are
+// worked out from what it appended.
+template <typename Fill>
+void AppendChunk(const char (&type)[5], std::vector<uint8_t>& png, Fill fill) {
+    const size_t start = png.size();
+    AppendBigEndian(0, png);
+    png.insert(png.end(), type, type + 4);
+    fill();
+    const size_t length = png.size() - start - 8;
+    for (int i = 0; i < 4; ++i) png[start + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
+    AppendBigEndian(
+        static_cast<uint32_t>(crc32(0, png.data() + start + 4, static_cast<uInt>(length + 4))),
+        png);
 }
 
 }  // namespace
@@ -84,23 +51,36 @@ void ExpandToArgb(const uint8_t* frame, const RGBQUAD* colours, uint32_t* argb) 
     for (int p = 0; p < ostrel::FrameSize; ++p) argb[p] = table[frame[p]];
 }
 
-bool EncodePalettedPng(const uint8_t* frame, const RGBQUAD* colours, std::vector<uint8_t>& png,
-                       std::string& message) {
-    PngEncoding encoding{};
-    encoding.bytes = &png;
-    if (Encode(frame, colours, encoding)) return true;
-    message = encoding.message;
-    return false;
+void EncodePalettedPng(const uint8_t* frame, const RGBQUAD* colours, std::vector<uint8_t>& png) {
+    static constexpr uint8_t Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    png.insert(png.end(), std::begin(Signature), std::end(Signature));
+    AppendChunk("IHDR", png, [&] {
+        AppendBigEndian(ostrel::FrameWidth, png);
+        AppendBigEndian(ostrel::FrameHeight, png);
+        // 8 bits an index into a palette; deflate, rows filtered one by
+        // one, not interlaced.
+        png.insert(png.end(), {8, 3, 0, 0, 0});
+    });
+    AppendChunk("PLTE", png, [&] {
+        for (int i = 0; i < 256; ++i)
+            png.insert(png.end(), {colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue});
+    });
+    // Each row after the filter it was given: none, which on these frames
+    // compresses as well as any other.
+    constexpr int Row = ostrel::FrameWidth + 1;
+    uint8_t rows[Row * ostrel::FrameHeight];
+    for (int y = 0; y < ostrel::FrameHeight; ++y) {
+        rows[y * Row] = 0;
+        std::memcpy(rows + y * Row + 1, frame + y * ostrel::FrameWidth, ostrel::FrameWidth);
+    }
+    AppendChunk("IDAT", png, [&] { AppendLiteralDeflate(rows, sizeof rows, png); });
+    AppendChunk("IEND", png, [] {});
 }
 
 bool SavePalettedPng(const std::string& path, const uint8_t* frame, const RGBQUAD* colours,
                      std::string& error) {
     std::vector<uint8_t> png;
-    std::string message;
-    if (!EncodePalettedPng(frame, colours, png, message)) {
-        error = path + ": " + message;
-        return false;
-    }
+    EncodePalettedPng(frame, colours, png);
     std::unique_ptr<OutputFile> file = OutputFile::Open(path, false, error);
     if (file == nullptr) return false;
     if (!file->Write(png.data(), png.size())) {

@@ -19,9 +19,7 @@ void ExpandToRgb(const uint8_t* frame, const RGBQUAD* colours, uint8_t* rgb);
 void ExpandToArgb(const uint8_t* frame, const RGBQUAD* colours, uint32_t* argb);
 
 // The frame as a palettized PNG with the 256 colours, appended to `png`.
-// On failure returns false and sets `message` (libpng's reason).
-bool EncodePalettedPng(const uint8_t* frame, const RGBQUAD* colours, std::vector<uint8_t>& png,
-                       std::string& message);
+void EncodePalettedPng(const uint8_t* frame, const RGBQUAD* colours, std::vector<uint8_t>& png);
 
 // Saves the frame as a PNG file at `path`, which must not exist yet; the
 // file appears whole or not at all. On failure returns false and sets

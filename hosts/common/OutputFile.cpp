@@ -107,14 +107,17 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, bool overw
     return file;
 }
 
-std::unique_ptr<OutputFile> OutputFile::CreateNew(const std::string& path, const std::string& name,
-                                                  std::string& error) {
-    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+std::unique_ptr<OutputFile> OutputFile::CreateNew(int folder, const std::string& file,
+                                                  const std::string& name, std::string& error) {
+    const int descriptor =
+        openat(folder, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0) {
         error = name + ": " + Reason(errno);
         return nullptr;
     }
-    return std::unique_ptr<OutputFile>(new OutputFile(name, descriptor, true));
+    std::unique_ptr<OutputFile> created(new OutputFile(name, descriptor, true));
+    created->startWriteback_ = true;
+    return created;
 }
 
 std::unique_ptr<OutputFile> OutputFile::Scratch(const std::string& name, std::string& error) {
@@ -214,6 +217,8 @@ bool OutputFile::Finish(std::string& error) {
         failure_ = errno;
         done = false;
     }
+    // The owner's one sync at the end then waits for less.
+    if (done && startWriteback_) sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (owned_ && close(descriptor_) != 0 && done) {
         failure_ = errno;
         done = false;

@@ -28,11 +28,12 @@ public:
     // folder is always refused.
     static std::unique_ptr<OutputFile> Open(const std::string& path, bool overwrite,
                                             std::string& error, const char* replacedBy = nullptr);
-    // A new file in a folder of the program's own that is committed as a
-    // whole: written directly, and left to the folder's owner to sync.
+    // A new file `file` in the open folder `folder`, one of the program's
+    // own that is committed as a whole: written directly, its writeback
+    // started when it is finished, and left to the folder's owner to sync.
     // Messages call it `name`.
-    static std::unique_ptr<OutputFile> CreateNew(const std::string& path, const std::string& name,
-                                                 std::string& error);
+    static std::unique_ptr<OutputFile> CreateNew(int folder, const std::string& file,
+                                                 const std::string& name, std::string& error);
     // A file with no name in the temporary folder ($TMPDIR, else /tmp),
     // gone when this is; for what must be written whole before it can go
     // to a stream. Messages call it `name`.
@@ -75,6 +76,7 @@ private:
     std::string temporary_;  // removed unless committed
     int claim_ = -1;         // holds the temporary's lock until it is gone
     bool sync_ = false;
+    bool startWriteback_ = false;
     bool overwrite_ = false;
     const char* replacedBy_ = nullptr;
     int failure_ = 0;  // errno of the failed write

@@ -58,8 +58,9 @@ std::unique_ptr<FrameSink> MakeWebp(std::unique_ptr<OutputFile> file, const Webp
 std::unique_ptr<FrameSink> OpenPngSequence(const std::string& folder, bool overwrite,
                                            WorkerPool& pool, std::string& error);
 
-// The file of frame `number` in a PNG sequence; the number of the frame a
-// file name is for, or -1 when it is no frame file's name.
+// The name and the file of frame `number` in a PNG sequence; the number of
+// the frame a file name is for, or -1 when it is no frame file's name.
+std::string PngSequenceName(long number);
 std::string PngSequenceFile(const std::string& folder, long number);
 long PngSequenceNumber(const std::string& name);
 

@@ -62,7 +62,8 @@ bool ListFolder(const std::string& folder, std::vector<Entry>& entries, std::str
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) {
-    return folder + (folder.back() == '/' ? "" : "/") + name;
+    const bool slashed = !folder.empty() && folder.back() == '/';
+    return folder + (slashed ? "" : "/") + name;
 }
 
 // Why a sequence cannot go into `folder` as it is now, or "".
@@ -77,11 +78,19 @@ std::string Obstacle(const std::string& shownAs, const std::vector<Entry>& entri
     return "";
 }
 
-struct EncodedPng {
-    long number;
-    std::vector<uint8_t> bytes;
-    std::string error;  // libpng's reason
-};
+// Encodes a frame and writes it as `file` in the open folder `folder`;
+// gives "" or what went wrong, beginning with `name`.
+std::string WriteFrame(int folder, const std::string& file, const std::string& name,
+                       const uint8_t* frame, const RGBQUAD* colours) {
+    std::vector<uint8_t> png;
+    EncodePalettedPng(frame, colours, png);
+    std::string error;
+    std::unique_ptr<OutputFile> written = OutputFile::CreateNew(folder, file, name, error);
+    if (written == nullptr) return error;
+    if (!written->Write(png.data(), png.size())) return written->Failure();
+    written->Finish(error);
+    return error;
+}
 
 class PngSequenceSink : public FrameSink {
 public:
@@ -94,38 +103,40 @@ public:
           overwrite_(overwrite),
           frames_(pool) {}
     ~PngSequenceSink() override {
+        // The jobs write into the folder through `claim_`.
+        frames_.WaitForAll();
         std::error_code ignored;
         if (!staging_.empty()) std::filesystem::remove_all(staging_, ignored);
         if (!aside_.empty()) std::filesystem::remove_all(aside_, ignored);
         close(claim_);
     }
 
+    // Each frame is encoded and written on a worker thread; the results are
+    // taken back in order, so that a failure is the first frame's.
     bool Write(long number, const uint8_t* frame, const RGBQUAD* colours,
                std::string& error) override {
-        frames_.Add([number, pixels = std::vector<uint8_t>(frame, frame + ostrel::FrameSize),
+        frames_.Add([folder = claim_, file = PngSequenceName(number),
+                     name = PngSequenceFile(shownAs_, number),
+                     pixels = std::vector<uint8_t>(frame, frame + ostrel::FrameSize),
                      table = std::vector<RGBQUAD>(colours, colours + 256)] {
-            EncodedPng png{number, {}, {}};
             try {
-                EncodePalettedPng(pixels.data(), table.data(), png.bytes, png.error);
+                return WriteFrame(folder, file, name, pixels.data(), table.data());
             } catch (const std::bad_alloc&) {
-                png.error = "out of memory while encoding frame " + std::to_string(number);
+                return name + ": out of memory";
             }
-            return png;
         });
         while (frames_.Size() >= frames_.Window())
-            if (!WriteOldest(error)) return false;
+            if (!TakeOldest(error)) return false;
         return true;
     }
 
     // One sync of the whole file system instead of one per frame.
     bool Finish(std::string& error) override {
         while (!frames_.Empty())
-            if (!WriteOldest(error)) return false;
-        const int descriptor = open(staging_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool synced = descriptor >= 0 && syncfs(descriptor) == 0;
-        if (!synced) error = shownAs_ + ": " + Reason();
-        if (descriptor >= 0) close(descriptor);
-        return synced;
+            if (!TakeOldest(error)) return false;
+        if (syncfs(claim_) == 0) return true;
+        error = shownAs_ + ": " + Reason();
+        return false;
     }
 
     // The folder may have appeared, gone or changed since the run began:
@@ -165,21 +176,9 @@ private:
         return false;
     }
 
-    bool WriteOldest(std::string& error) {
-        const EncodedPng png = frames_.TakeOldest();
-        const std::string name = PngSequenceFile(shownAs_, png.number);
-        if (!png.error.empty()) {
-            error = name + ": " + png.error;
-            return false;
-        }
-        std::unique_ptr<OutputFile> file =
-            OutputFile::CreateNew(PngSequenceFile(staging_, png.number), name, error);
-        if (file == nullptr) return false;
-        if (!file->Write(png.bytes.data(), png.bytes.size())) {
-            error = file->Failure();
-            return false;
-        }
-        return file->Finish(error);
+    bool TakeOldest(std::string& error) {
+        error = frames_.TakeOldest();
+        return error.empty();
     }
 
     // Swaps the new folder with the folder holding `entries`: 1 done, 0 the
@@ -274,18 +273,21 @@ private:
     std::string final_;
     std::string staging_;
     std::string aside_;  // the old folder, where it could not be swapped
-    int claim_;
+    int claim_;          // the new folder, open
     bool overwrite_;
-    OrderedJobs<EncodedPng> frames_;
+    OrderedJobs<std::string> frames_;  // each frame's failure, or ""
 };
 
 }  // namespace
 
-std::string PngSequenceFile(const std::string& folder, long number) {
+std::string PngSequenceName(long number) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06ld.png", number);
-    const bool slashed = !folder.empty() && folder.back() == '/';
-    return folder + (slashed ? "" : "/") + name;
+    return name;
+}
+
+std::string PngSequenceFile(const std::string& folder, long number) {
+    return InFolder(folder, PngSequenceName(number));
 }
 
 long PngSequenceNumber(const std::string& name) {
@@ -297,7 +299,7 @@ long PngSequenceNumber(const std::string& name) {
         if (!std::isdigit(static_cast<unsigned char>(name[i]))) return -1;
     const long number = std::strtol(name.c_str() + 6, nullptr, 10);
     // Only the name this program gives that frame: frame-0000001.png is not.
-    return PngSequenceFile("", number) == "/" + name ? number : -1;
+    return PngSequenceName(number) == name ? number : -1;
 }
 
 std::unique_ptr<FrameSink> OpenPngSequence(const std::string& path, bool overwrite,
@@ -334,7 +336,12 @@ std::unique_ptr<FrameSink> OpenPngSequence(const std::string& path, bool overwri
     }
     chmod(staging.c_str(), NewFileMode(0777));
     const int claim = open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (claim >= 0) ClaimTemporary(claim);
+    if (claim < 0) {
+        error = folder + ": cannot open the folder made beside it (" + std::strerror(errno) + ")";
+        rmdir(staging.c_str());
+        return nullptr;
+    }
+    ClaimTemporary(claim);
     return std::make_unique<PngSequenceSink>(folder, final, staging, claim, overwrite, pool);
 }
 

@@ -68,6 +68,12 @@ public:
         jobs_.pop_front();
         return result;
     }
+    // Waits for every job held, dropping their results: for an output
+    // whose jobs use what it owns, before it goes.
+    void WaitForAll() {
+        for (std::future<Result>& job : jobs_) job.wait();
+        jobs_.clear();
+    }
 
 private:
     WorkerPool& pool_;
