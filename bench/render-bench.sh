@@ -40,7 +40,7 @@ median_seconds() {
 }
 
 row() {  # what, seconds
-  printf '%-48s %7.2f s %8.0f frames/s\n' "$1" "$2" "$(awk "BEGIN { print $frames / $2 }")"
+  printf '%-48s %7.3f s %8.0f frames/s\n' "$1" "$2" "$(awk "BEGIN { print $frames / $2 }")"
 }
 
 ffmpeg_from() {  # pixel format, raw file
