@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The renderer's outputs, 700 frames each (ten seconds at 70 fps), in frames
 # per second of wall time at 1, 2 and all threads, next to ffmpeg encoding
-# the same frames with the same settings where it has the format: lossless
-# WebP at effort 4 (libwebp_anim, method 4, quality 50, from the raw rgb24
-# frames) and a sequence of unfiltered palettized PNGs (from the frames'
-# indices and colours as raw pal8; ffmpeg's PNG encoder has no choice of
-# zlib strategy and uses the default). Each figure is the median of three
+# the same frames with the same settings where it has the format: animated
+# WebP, lossless at effort 4 and 0 and lossy at quality 75 (libwebp_anim,
+# from the raw rgb24 frames, the method our effort and in lossless mode
+# the quality our effort gives), a sequence of unfiltered palettized PNGs
+# (from the frames' indices and colours as raw pal8; ffmpeg's PNG encoder
+# has no choice of zlib strategy and uses the default), and a GIF from the
+# same pal8 frames (ffmpeg writes every frame; ours merges frames that GIF's
+# hundredths of a second cannot time apart). Each figure is the median of three
 # runs. Then the same on two cores (taskset), and the peak memory of a WebP
 # run at 700 and 2100 frames, which should not grow with the frames.
 #
@@ -71,8 +74,16 @@ measure() {  # prefix (e.g. "taskset -c 0,1"), thread counts...
       row "ffmpeg webp lossless effort 4, $threads threads" \
         "$(median_seconds "${rgb[@]}" -c:v libwebp_anim -lossless 1 -compression_level 4 \
           -quality 50 -loop 0 "$work/out.webp")"
+      row "ffmpeg webp lossless effort 0, $threads threads" \
+        "$(median_seconds "${rgb[@]}" -c:v libwebp_anim -lossless 1 -compression_level 0 \
+          -quality 0 -loop 0 "$work/out.webp")"
+      row "ffmpeg webp quality 75, $threads threads" \
+        "$(median_seconds "${rgb[@]}" -c:v libwebp_anim -lossless 0 -compression_level 4 \
+          -quality 75 -loop 0 "$work/out.webp")"
       row "ffmpeg png sequence, $threads threads" \
         "$(median_seconds "${pal8[@]}" -c:v png -pred none "$work/out/frame-%06d.png")"
+      row "ffmpeg gif, $threads threads" \
+        "$(median_seconds "${pal8[@]}" -c:v gif "$work/out.gif")"
     fi
   done
 }
