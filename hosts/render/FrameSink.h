@@ -34,7 +34,7 @@ public:
 
 // An animated GIF that plays at the real speed (see GifTimeline).
 std::unique_ptr<FrameSink> MakeGif(std::unique_ptr<OutputFile> file, GifTimeline timeline,
-                                   WorkerPool& pool, std::string& error);
+                                   WorkerPool& pool);
 // Packed rgb24 frames.
 std::unique_ptr<FrameSink> MakeRawVideo(std::unique_ptr<OutputFile> file);
 

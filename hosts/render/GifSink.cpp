@@ -3,14 +3,13 @@
 // table and its LZW data) is compressed by a job of its own; the main
 // thread writes them in order, each after the control block with its delay,
 // which is known once the next shown frame, or the end, is.
-#include <gif_lib.h>
-
 #include <cstring>
 #include <deque>
 #include <new>
 #include <vector>
 
 #include "FrameSink.h"
+#include "GifLzw.h"
 #include "WorkerPool.h"
 
 namespace kalto {
@@ -20,85 +19,47 @@ using ostrel::FrameHeight;
 using ostrel::FrameSize;
 using ostrel::FrameWidth;
 
-using ColourMap = std::vector<GifColorType>;
+// 256 colours, red, green and blue, as a GIF's colour table holds them.
+using ColourTable = std::vector<uint8_t>;
 
-ColourMap ToColourMap(const RGBQUAD* colours) {
-    ColourMap map(256);
+ColourTable ToColourTable(const RGBQUAD* colours) {
+    ColourTable table;
+    table.reserve(3 * 256);
     for (int i = 0; i < 256; ++i)
-        map[i] = {colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue};
-    return map;
+        table.insert(table.end(), {colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue});
+    return table;
 }
 
-bool Same(const ColourMap& a, const ColourMap& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
+void AppendLittleEndian16(unsigned value, std::vector<uint8_t>& out) {
+    out.insert(out.end(), {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)});
 }
 
-// giflib's writer: into the OutputFile held as the GIF's user data.
-int WriteToOutput(GifFileType* gif, const GifByteType* data, int size) {
-    auto* file = static_cast<OutputFile*>(gif->UserData);
-    return file != nullptr && file->Write(data, static_cast<size_t>(size)) ? size : 0;
-}
+// A table of 256 colours follows: 0x80 says there is one, 7 its size
+// (2 to the 7 + 1).
+constexpr uint8_t ColourTableOf256 = 0x87;
 
-// giflib's writer: at the end of the bytes held as the GIF's user data.
-int AppendToBytes(GifFileType* gif, const GifByteType* data, int size) {
-    auto* bytes = static_cast<std::vector<uint8_t>*>(gif->UserData);
-    if (bytes == nullptr) return 0;
-    bytes->insert(bytes->end(), data, data + size);
-    return size;
+// A frame's image as it follows its control block: the descriptor, a
+// local table when its colours are not the global ones, the LZW data.
+std::vector<uint8_t> CompressImage(const std::vector<uint8_t>& frame, const ColourTable& colours,
+                                   const ColourTable& global) {
+    std::vector<uint8_t> image = {0x2c};  // an image
+    for (unsigned value : {0, 0, FrameWidth, FrameHeight}) AppendLittleEndian16(value, image);
+    const bool local = colours != global;
+    image.push_back(local ? ColourTableOf256 : 0);
+    if (local) image.insert(image.end(), colours.begin(), colours.end());
+    AppendGifImageData(frame.data(), frame.size(), image);
+    return image;
 }
 
 struct CompressedImage {
     std::vector<uint8_t> bytes;
-    std::string error;  // giflib's reason
+    std::string error;
 };
-
-// A frame's image as it follows the screen in a GIF whose global table is
-// `global`. giflib writes images only into a whole GIF: one is begun here
-// and its screen cut off.
-CompressedImage Compress(const std::vector<uint8_t>& frame, const ColourMap& colours,
-                         const ColourMap& global) {
-    CompressedImage image;
-    int code = 0;
-    GifFileType* gif = EGifOpen(&image.bytes, AppendToBytes, &code);
-    if (gif == nullptr) {
-        image.error = GifErrorString(code);
-        return image;
-    }
-    ColorMapObject* screen = GifMakeMapObject(256, global.data());
-    ColorMapObject* local = Same(colours, global) ? nullptr : GifMakeMapObject(256, colours.data());
-    bool done = screen != nullptr && (local != nullptr || Same(colours, global)) &&
-                EGifPutScreenDesc(gif, FrameWidth, FrameHeight, 8, 0, screen) == GIF_OK;
-    const size_t screenSize = image.bytes.size();
-    done = done && EGifPutImageDesc(gif, 0, 0, FrameWidth, FrameHeight, false, local) == GIF_OK;
-    // giflib keeps its own copy of a local table and may drop it without
-    // freeing it: free it now that the image has begun.
-    GifFreeMapObject(gif->Image.ColorMap);
-    gif->Image.ColorMap = nullptr;
-    for (int y = 0; y < FrameHeight && done; ++y)
-        done = EGifPutLine(gif, const_cast<GifByteType*>(frame.data()) + y * FrameWidth,
-                           FrameWidth) == GIF_OK;
-    if (!done)
-        image.error = GifErrorString(gif->Error != 0 ? gif->Error : E_GIF_ERR_NOT_ENOUGH_MEM);
-    GifFreeMapObject(screen);
-    GifFreeMapObject(local);
-    // Closed without its trailer.
-    gif->UserData = nullptr;
-    EGifCloseFile(gif, nullptr);
-    if (done) image.bytes.erase(image.bytes.begin(), image.bytes.begin() + screenSize);
-    return image;
-}
 
 class GifSink : public FrameSink {
 public:
-    GifSink(std::unique_ptr<OutputFile> file, GifFileType* gif, GifTimeline timeline,
-            WorkerPool& pool)
-        : file_(std::move(file)), gif_(gif), timeline_(timeline), images_(pool) {}
-    ~GifSink() override {
-        if (gif_ == nullptr) return;
-        // Freed without writing the trailer of an output that is dropped.
-        gif_->UserData = nullptr;
-        EGifCloseFile(gif_, nullptr);
-    }
+    GifSink(std::unique_ptr<OutputFile> file, GifTimeline timeline, WorkerPool& pool)
+        : file_(std::move(file)), timeline_(timeline), images_(pool) {}
 
     bool Write(long number, const uint8_t* frame, const RGBQUAD* colours,
                std::string& error) override {
@@ -111,9 +72,9 @@ public:
         }
         lastShown_ = number;
         images_.Add([number, pixels = std::vector<uint8_t>(frame, frame + FrameSize),
-                     map = ToColourMap(colours), global = global_] {
+                     table = ToColourTable(colours), global = global_] {
             try {
-                return Compress(pixels, map, global);
+                return CompressedImage{CompressImage(pixels, table, global), {}};
             } catch (const std::bad_alloc&) {
                 return CompressedImage{
                     {}, "out of memory while compressing frame " + std::to_string(number)};
@@ -128,65 +89,65 @@ public:
         if (lastShown_ >= 0) delays_.push_back(timeline_.DelayOf(lastShown_, timeline_.Frames()));
         while (!images_.Empty())
             if (!PutOldest(error)) return false;
-        int code = 0;
-        GifFileType* gif = gif_;
-        gif_ = nullptr;
-        if (EGifCloseFile(gif, &code) != GIF_OK) return Failed(code, error);
+        static const uint8_t trailer = 0x3b;
+        if (!file_->Write(&trailer, 1)) return Failed(error);
         return file_->Finish(error);
     }
 
     bool Commit(std::string& error) override { return file_->Commit(error); }
 
 private:
-    // giflib calls every failed write a full disk: the file knows why.
-    bool Failed(int code, std::string& error) {
-        error = file_->Failed() ? file_->Failure() : file_->Name() + ": " + GifErrorString(code);
+    bool Failed(std::string& error) {
+        error = file_->Failure();
         return false;
     }
-    bool Failed(std::string& error) { return Failed(gif_->Error, error); }
 
     // The screen with frame 0's colours as the global table, looping forever.
     bool Begin(const RGBQUAD* colours, std::string& error) {
-        global_ = ToColourMap(colours);
-        ColorMapObject* map = GifMakeMapObject(256, global_.data());
-        EGifSetGifVersion(gif_, true);
-        const bool put = EGifPutScreenDesc(gif_, FrameWidth, FrameHeight, 8, 0, map) == GIF_OK;
-        GifFreeMapObject(map);
-        static const GifByteType loopForever[] = {1, 0, 0};
-        if (!put || EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
-            EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") != GIF_OK ||
-            EGifPutExtensionBlock(gif_, 3, loopForever) != GIF_OK ||
-            EGifPutExtensionTrailer(gif_) != GIF_OK)
-            return Failed(error);
+        global_ = ToColourTable(colours);
+        std::vector<uint8_t> head = {'G', 'I', 'F', '8', '9', 'a'};
+        AppendLittleEndian16(FrameWidth, head);
+        AppendLittleEndian16(FrameHeight, head);
+        // The global table, of colours of 8 bits (7 << 4); background
+        // colour 0, square pixels.
+        head.insert(head.end(), {ColourTableOf256 | 7 << 4, 0, 0});
+        head.insert(head.end(), global_.begin(), global_.end());
+        // The application extension that loops: forever (0 times).
+        head.insert(head.end(), {0x21, 0xff, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.',
+                                 '0', 3, 1, 0, 0, 0});
+        if (!file_->Write(head.data(), head.size())) return Failed(error);
         return true;
     }
 
-    // Writes the oldest compressed image after its control block.
+    // Writes the oldest compressed image after its control block: its
+    // delay, and the picture left in place under the next.
     bool PutOldest(std::string& error) {
         const CompressedImage image = images_.TakeOldest();
-        GraphicsControlBlock control{};
-        control.DisposalMode = DISPOSE_DO_NOT;
-        control.DelayTime = delays_.front();
+        const int delay = delays_.front();
         delays_.pop_front();
-        control.TransparentColor = NO_TRANSPARENT_COLOR;
-        GifByteType extension[4];
-        const size_t length = EGifGCBToExtension(&control, extension);
-        if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
-            GIF_OK)
-            return Failed(error);
         if (!image.error.empty()) {
             error = file_->Name() + ": " + image.error;
             return false;
         }
-        if (!file_->Write(image.bytes.data(), image.bytes.size())) return Failed(error);
+        constexpr uint8_t LeaveInPlace = 1 << 2;
+        const uint8_t control[] = {0x21,
+                                   0xf9,
+                                   4,
+                                   LeaveInPlace,
+                                   static_cast<uint8_t>(delay),
+                                   static_cast<uint8_t>(delay >> 8),
+                                   0,
+                                   0};
+        if (!file_->Write(control, sizeof control) ||
+            !file_->Write(image.bytes.data(), image.bytes.size()))
+            return Failed(error);
         return true;
     }
 
     std::unique_ptr<OutputFile> file_;
-    GifFileType* gif_;
     GifTimeline timeline_;
     long lastShown_ = -1;
-    ColourMap global_;
+    ColourTable global_;
     OrderedJobs<CompressedImage> images_;
     std::deque<int> delays_;  // of the images not yet written, oldest first
 };
@@ -194,14 +155,8 @@ private:
 }  // namespace
 
 std::unique_ptr<FrameSink> MakeGif(std::unique_ptr<OutputFile> file, GifTimeline timeline,
-                                   WorkerPool& pool, std::string& error) {
-    int code = 0;
-    GifFileType* gif = EGifOpen(file.get(), WriteToOutput, &code);
-    if (gif == nullptr) {
-        error = file->Name() + ": " + GifErrorString(code);
-        return nullptr;
-    }
-    return std::make_unique<GifSink>(std::move(file), gif, timeline, pool);
+                                   WorkerPool& pool) {
+    return std::make_unique<GifSink>(std::move(file), timeline, pool);
 }
 
 }  // namespace kalto

@@ -43,10 +43,8 @@ bool OpenSinks(const RenderOptions& options, WorkerPool& pool, Sinks& sinks, std
     };
     if (!options.gif.empty()) {
         auto file = open(options.gif);
-        if (file == nullptr ||
-            !Add(MakeGif(std::move(file), GifTimeline(options.frames, options.fps), pool, error),
-                 sinks))
-            return false;
+        if (file == nullptr) return false;
+        sinks.push_back(MakeGif(std::move(file), GifTimeline(options.frames, options.fps), pool));
     }
     if (!options.webp.empty()) {
         auto file = open(options.webp);

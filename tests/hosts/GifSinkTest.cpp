@@ -36,8 +36,7 @@ TEST(GifSinkTest, CarriesLocalColoursOnlyWhereTheyDifferFromFrameZeros) {
         auto file = OutputFile::Open(folder / name, false, error);
         ASSERT_NE(file, nullptr) << error;
         WorkerPool pool(threads);
-        auto gif = MakeGif(std::move(file), GifTimeline(4, 25), pool, error);
-        ASSERT_NE(gif, nullptr) << error;
+        auto gif = MakeGif(std::move(file), GifTimeline(4, 25), pool);
         for (long number = 0; number < 4; ++number)
             ASSERT_TRUE(
                 gif->Write(number, frames[number].pixels.data(), frames[number].colours, error))

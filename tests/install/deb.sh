@@ -74,7 +74,7 @@ expect ostrel-web /usr/share/ostrel/web/ostrel.html /usr/share/ostrel/web/ostrel
 [ "$(dpkg-deb -f "$scratch/one/ostrel-web_${version}_all.deb" Architecture)" = all ] ||
     fail "ostrel-web is not Architecture: all"
 depends=$(dpkg-deb -f "$scratch/one/ostrel_${version}_$arch.deb" Depends)
-for library in libc6 libstdc++6 libsdl2-2.0-0 zlib1g libgif7; do
+for library in libc6 libstdc++6 libsdl2-2.0-0 zlib1g libwebp7; do
     printf '%s\n' "$depends" | grep -q "\\b$library\\b" || fail "ostrel's Depends has no $library: $depends"
 done
 # The licence the packages carry is the sources' LICENSE.
