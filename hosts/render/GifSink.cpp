@@ -3,7 +3,6 @@
 // table and its LZW data) is compressed by a job of its own; the main
 // thread writes them in order, each after the control block with its delay,
 // which is known once the next shown frame, or the end, is.
-#include <cstring>
 #include <deque>
 #include <new>
 #include <vector>
