@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "LsbBitWriter.h"
+
 namespace kalto {
 namespace {
 
@@ -15,30 +17,6 @@ constexpr int LongestLengthCode = 7;
 // The order in which a block gives its code-length code's own lengths.
 constexpr std::array<int, 19> LengthCodeOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                  11, 4,  12, 3, 13, 2, 14, 1, 15};
-
-// Bits into bytes, least significant first, as deflate packs them.
-class BitWriter {
-public:
-    explicit BitWriter(uint8_t* out) : out_(out) {}
-    void Put(uint32_t bits, int count) {
-        pending_ |= uint64_t{bits} << filled_;
-        filled_ += count;
-        if (filled_ < 32) return;
-        for (int i = 0; i < 4; ++i) *out_++ = static_cast<uint8_t>(pending_ >> (8 * i));
-        pending_ >>= 32;
-        filled_ -= 32;
-    }
-    // Writes the last partial byte; gives where the bytes end.
-    uint8_t* Finish() {
-        for (; filled_ > 0; filled_ -= 8, pending_ >>= 8) *out_++ = static_cast<uint8_t>(pending_);
-        return out_;
-    }
-
-private:
-    uint8_t* out_;
-    uint64_t pending_ = 0;
-    int filled_ = 0;
-};
 
 struct Code {
     uint16_t bits;  // reversed, to be written least significant first
@@ -195,7 +173,7 @@ void AppendLiteralDeflate(const uint8_t* data, size_t size, std::vector<uint8_t>
     uint8_t* header = out.data() + start;
     header[0] = 0x78;  // deflate, a 32 KB window
     header[1] = 0x01;  // the fastest level; with the first byte, a multiple of 31
-    BitWriter bits(header + 2);
+    LsbBitWriter bits(header + 2);
     bits.Put(1, 1);  // the final block
     bits.Put(2, 2);  // with codes of its own
     bits.Put(LiteralSymbols - 257, 5);

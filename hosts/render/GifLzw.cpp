@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "LsbBitWriter.h"
+
 namespace kalto {
 namespace {
 
@@ -43,31 +45,13 @@ private:
     std::array<uint32_t, Slots> slots_;  // (prefix << 8 | byte) << 12 | code
 };
 
-// Codes into bytes, least significant bit first, as GIF packs them.
-class CodeWriter {
-public:
-    explicit CodeWriter(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-    void Put(uint32_t code, int bits) {
-        pending_ |= code << filled_;
-        for (filled_ += bits; filled_ >= 8; filled_ -= 8, pending_ >>= 8)
-            bytes_.push_back(static_cast<uint8_t>(pending_));
-    }
-    void Finish() {
-        if (filled_ > 0) bytes_.push_back(static_cast<uint8_t>(pending_));
-    }
-
-private:
-    std::vector<uint8_t>& bytes_;
-    uint32_t pending_ = 0;
-    int filled_ = 0;
-};
-
 }  // namespace
 
 void AppendGifImageData(const uint8_t* indices, size_t count, std::vector<uint8_t>& out) {
-    std::vector<uint8_t> packed;
-    packed.reserve(count * 3 / 2 + 16);
-    CodeWriter codes(packed);
+    // At most a 12-bit code a pixel, a clear code for every 3838 codes,
+    // and the first clear code and the end.
+    std::vector<uint8_t> packed(count * 3 / 2 + count / 1000 + 16);
+    LsbBitWriter codes(packed.data());
     StringTable strings;
     int bits = FirstCodeBits;
     uint32_t next = FirstStringCode;
@@ -102,7 +86,7 @@ void AppendGifImageData(const uint8_t* indices, size_t count, std::vector<uint8_
     // codes for the end.
     if (next == 1u << bits && bits < LongestCodeBits) ++bits;
     codes.Put(EndCode, bits);
-    codes.Finish();
+    packed.resize(static_cast<size_t>(codes.Finish() - packed.data()));
 
     out.push_back(8);
     for (size_t at = 0; at < packed.size(); at += 255) {
