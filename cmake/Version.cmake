@@ -8,3 +8,12 @@ if(NOT OSTREL_VERSION)
   message(FATAL_ERROR "no OSTREL_VERSION_STRING in include/ostrel/Version.h")
 endif()
 unset(_ostrel_version_line)
+
+# The project's addresses, named once: the packages (Debian's control,
+# watch and upstream metadata, the npm package, the GStreamer plugin, the
+# Windows installer) take them from here, or a test compares theirs.
+set(OSTREL_HOMEPAGE_URL "https://ostrel.example.org/")
+set(OSTREL_REPOSITORY_URL "https://ostrel.example.org/git/ostrel.git")
+set(OSTREL_BROWSE_URL "https://ostrel.example.org/git/ostrel")
+set(OSTREL_BUGS_URL "https://ostrel.example.org/issues")
+set(OSTREL_RELEASES_URL "https://ostrel.example.org/releases/")
