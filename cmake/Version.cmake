@@ -1,5 +1,6 @@
 # Reads the project's version from include/ostrel/Version.h, its one
-# definition, into OSTREL_VERSION (e.g. 1.1.0). Included before project()
+# definition, into OSTREL_VERSION (e.g. 1.1.0), and its release day into
+# OSTREL_RELEASE_DATE (e.g. 2026-12-25). Included before project()
 # by the root build and by the Windows DLL's sub-build (cmake/windows-msvc).
 file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../include/ostrel/Version.h" _ostrel_version_line
      REGEX "^#define OSTREL_VERSION_STRING \"[0-9.]+\"$")
@@ -7,7 +8,11 @@ string(REGEX REPLACE ".*\"([0-9.]+)\".*" "\\1" OSTREL_VERSION "${_ostrel_version
 if(NOT OSTREL_VERSION)
   message(FATAL_ERROR "no OSTREL_VERSION_STRING in include/ostrel/Version.h")
 endif()
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../include/ostrel/Version.h" _ostrel_date_line
+     REGEX "^#define OSTREL_RELEASE_DATE \"[0-9-]+\"$")
+string(REGEX REPLACE ".*\"([0-9-]+)\".*" "\\1" OSTREL_RELEASE_DATE "${_ostrel_date_line}")
 unset(_ostrel_version_line)
+unset(_ostrel_date_line)
 
 # The project's addresses, named once: the packages (Debian's control,
 # watch and upstream metadata, the npm package, the GStreamer plugin, the

@@ -11,5 +11,8 @@
 #define OSTREL_VERSION_MINOR 1
 #define OSTREL_VERSION_PATCH 0
 #define OSTREL_VERSION_STRING "1.1.0"
+/* The day this version was released (ISO 8601): the packages' release
+ * entries and plugin metadata name it. */
+#define OSTREL_RELEASE_DATE "2026-12-25"
 
 #endif
