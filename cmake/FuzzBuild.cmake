@@ -1,6 +1,9 @@
 # The fuzz targets: a sub-build of cmake/fuzz with clang++ and its
 # libFuzzer, whatever compiler this build uses (tests/CMakeLists.txt runs
-# them). OSTREL_FUZZ_DIR is where they are built.
+# them). OSTREL_FUZZ_DIR is where they are built. It builds the declared
+# programs' and plugins' parts (cmake/Programs.cmake) and the module's
+# code from their description (cmake/TargetDescriptions.cmake), so
+# included after them.
 set(OSTREL_FUZZ_BUILT OFF)
 set(OSTREL_FUZZ_DIR ${PROJECT_BINARY_DIR}/fuzz)
 include(${CMAKE_CURRENT_LIST_DIR}/FindTools.cmake)
@@ -17,5 +20,10 @@ if(missing)
   return()
 endif()
 set(OSTREL_FUZZ_BUILT ON)
+include(${CMAKE_CURRENT_LIST_DIR}/TargetDescriptions.cmake)
+get_property(parts GLOBAL PROPERTY OSTREL_DECLARED_PARTS)
+set(descriptions ${PROJECT_BINARY_DIR}/fuzz-targets.cmake)
+ostrel_describe_targets(${descriptions} ${parts} OstrelKalto)
 ostrel_sub_build(fuzz SOURCE ${PROJECT_SOURCE_DIR}/cmake/fuzz BUILD_TYPE RelWithDebInfo
-                 ARGS -DCMAKE_CXX_COMPILER=${OSTREL_TOOL_clang__})
+                 ARGS -DCMAKE_CXX_COMPILER=${OSTREL_TOOL_clang__}
+                      -DOSTREL_DESCRIBED_TARGETS=${descriptions})

@@ -20,3 +20,15 @@ set(OSTREL_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 # the video tools look for plugins (/usr/lib/frei0r-1, /usr/local/lib/frei0r-1).
 set(OSTREL_FREI0R_DIR "lib/frei0r-1" CACHE PATH
     "Where the frei0r plugin is installed, under the prefix unless absolute")
+
+# zsh's completions: a folder in its fpath, Debian's for packages under
+# /usr, the local one elsewhere. (bash-completion looks in
+# share/bash-completion/completions under any prefix.)
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(zsh_completions ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+else()
+  set(zsh_completions ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+endif()
+set(OSTREL_ZSH_COMPLETIONS_DIR ${zsh_completions} CACHE STRING
+    "Where zsh's completions go, under the prefix")
+unset(zsh_completions)

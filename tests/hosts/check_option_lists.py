@@ -4,14 +4,14 @@ listed: its --help, its manual page, its bash and zsh completions and the
 README's options summary for it (the text between
 <!-- options: PROGRAM --> and <!-- end options --> markers).
 
-Usage: check_option_lists.py PROGRAM MAN_PAGE README COMPLETIONS_FOLDER
+Usage: check_option_lists.py PROGRAM MAN_PAGE README BASH_COMPLETION ZSH_COMPLETION
 """
 import os
 import re
 import subprocess
 import sys
 
-program, man_page, readme, completions = sys.argv[1:5]
+program, man_page, readme, bash_completion, zsh_completion = sys.argv[1:6]
 name = os.path.basename(program)
 OPTION = r"(?<![\w\\-])--?[a-z][a-z0-9-]*"
 
@@ -34,7 +34,7 @@ def from_man_page():
 
 def from_bash():
     script = (f"source /usr/share/bash-completion/bash_completion; "
-              f"source {completions}/kalto.bash; compopt() {{ :; }}; "
+              f"source {bash_completion}; compopt() {{ :; }}; "
               f"COMP_WORDS=({name} -); COMP_CWORD=1; COMP_LINE='{name} -'; COMP_POINT=14; "
               f"$(complete -p {name} | sed -n 's/.*-F \\([^ ]*\\) .*/\\1/p') {name} - {name}; "
               f"printf '%s\\n' \"${{COMPREPLY[@]}}\"")
@@ -43,7 +43,7 @@ def from_bash():
 
 
 def from_zsh():
-    text = open(os.path.join(completions, "_" + name)).read()
+    text = open(zsh_completion).read()
     arguments = text.split("_arguments", 1)[1]
     return set(re.findall(OPTION + r"(?=[=\[,}])", arguments))
 

@@ -1,5 +1,5 @@
 // What kalto-render --raw writes for some frames and keys: the frames every
-// host of the plugin must show.
+// other host of the scene must show.
 #pragma once
 
 #include <string>
