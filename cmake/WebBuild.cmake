@@ -5,7 +5,7 @@
 # ones are (cmake/SubBuild.cmake), and so are the unit tests built for WASI
 # that tests/web runs. Without clang's WebAssembly tools the page is skipped
 # (cmake/Skips.cmake); scripts/setup.sh installs them.
-option(OSTREL_WEB "Build the web page and its WebAssembly module" ON)
+option(OSTREL_WEB "Build the web page and its WebAssembly module" ${OSTREL_PART_DEFAULT})
 set(OSTREL_WEB_DIR "${PROJECT_BINARY_DIR}/web")
 set(OSTREL_WEB_TESTS_DIR "${PROJECT_BINARY_DIR}/web-tests")
 set(OSTREL_WEB_BUILT OFF)
