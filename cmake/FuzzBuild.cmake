@@ -24,6 +24,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/TargetDescriptions.cmake)
 get_property(parts GLOBAL PROPERTY OSTREL_DECLARED_PARTS)
 set(descriptions ${PROJECT_BINARY_DIR}/fuzz-targets.cmake)
 ostrel_describe_targets(${descriptions} ${parts} OstrelKalto)
+# The programs' command-line fuzz targets, short:source:part,part...
+get_property(command_lines GLOBAL PROPERTY OSTREL_COMMAND_LINE_FUZZ)
+list(JOIN command_lines "|" command_lines)
 ostrel_sub_build(fuzz SOURCE ${PROJECT_SOURCE_DIR}/cmake/fuzz BUILD_TYPE RelWithDebInfo
                  ARGS -DCMAKE_CXX_COMPILER=${OSTREL_TOOL_clang__}
-                      -DOSTREL_DESCRIBED_TARGETS=${descriptions})
+                      -DOSTREL_DESCRIBED_TARGETS=${descriptions}
+                      "-DOSTREL_COMMAND_LINE_FUZZ=${command_lines}")

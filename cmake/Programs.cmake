@@ -23,7 +23,8 @@ set(OSTREL_INSTALL_COMPONENTS module runtime development frei0r gstreamer screen
 set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
 
 # ostrel_program(<name> SOURCES <file>... [PARTS <library>...] [LINK <library>...]
-#                COMPONENT <component> [MANUAL <page>] [COMPLETIONS])
+#                COMPONENT <component> [MANUAL <page>] [COMPLETIONS]
+#                [TESTS <file>...] [COMMAND_LINE_FUZZ <file>])
 # A host program that loads the module: built next to it (where it looks
 # for it) and installed into bin/. PARTS are the object libraries the
 # program is made of besides its own SOURCES (its parts library first,
@@ -31,9 +32,14 @@ set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
 # the same. LINK is what only the program itself links (a window system).
 # MANUAL is its page in docs/man/ (kalto-render.1). COMPLETIONS: its bash
 # completion is a function in hosts/completion/kalto.bash, installed under
-# its name, and its zsh completion hosts/completion/_<name>.
+# its name, and its zsh completion hosts/completion/_<name>. TESTS are the
+# sources in tests/hosts/ of its test program, <name>_tests (area hosts,
+# the program's path in KALTO_PROGRAM_PATH). COMMAND_LINE_FUZZ is the fuzz
+# target of its command line in tests/fuzz/, linked with its PARTS and run
+# as fuzz.<name>_command_line (the name without "kalto-").
 function(ostrel_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "COMPLETIONS" "COMPONENT;MANUAL" "SOURCES;PARTS;LINK")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "COMPLETIONS" "COMPONENT;MANUAL;COMMAND_LINE_FUZZ"
+                        "SOURCES;PARTS;LINK;TESTS")
   _ostrel_check_declaration(${name} "${arg_COMPONENT}" "${arg_UNPARSED_ARGUMENTS}")
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_PARTS} ${arg_LINK})
@@ -42,6 +48,7 @@ function(ostrel_program name)
   ostrel_warnings(${name})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${arg_COMPONENT})
   _ostrel_install_manual(${name} "${arg_MANUAL}" ${arg_COMPONENT})
+  set_property(GLOBAL APPEND PROPERTY OSTREL_PROGRAMS ${name})
   if(arg_COMPLETIONS)
     set(completions ${OSTREL_COMPLETIONS_SOURCE_DIR})
     install(FILES ${completions}/kalto.bash RENAME ${name}
@@ -54,6 +61,17 @@ function(ostrel_program name)
     if(arg_MANUAL)
       set_property(GLOBAL APPEND PROPERTY OSTREL_PROGRAMS_WITH_OPTIONS ${name})
     endif()
+  endif()
+  if(arg_TESTS)
+    set_target_properties(${name} PROPERTIES OSTREL_TESTS "${arg_TESTS}")
+    set_property(GLOBAL APPEND PROPERTY OSTREL_PROGRAMS_WITH_TESTS ${name})
+  endif()
+  if(arg_COMMAND_LINE_FUZZ)
+    string(REGEX REPLACE "^kalto-" "" short ${name})
+    string(REPLACE "-" "_" short ${short})
+    list(JOIN arg_PARTS "," parts)
+    set_property(GLOBAL APPEND PROPERTY OSTREL_COMMAND_LINE_FUZZ
+                 "${short}:${arg_COMMAND_LINE_FUZZ}:${parts}")
   endif()
   set_property(GLOBAL APPEND PROPERTY OSTREL_DECLARED_PARTS ${arg_PARTS})
 endfunction()
@@ -123,7 +141,8 @@ function(_ostrel_install_manual name page component)
   endif()
   string(REGEX REPLACE "^.*\\.([0-9])$" "\\1" section ${page})
   install(FILES ${file} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
-  set_target_properties(${name} PROPERTIES OSTREL_MANUAL ${file})
+  set_target_properties(${name} PROPERTIES OSTREL_MANUAL ${file}
+                        OSTREL_INSTALLED_MANUAL ${CMAKE_INSTALL_MANDIR}/man${section}/${page})
 endfunction()
 
 set(OSTREL_MANUAL_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../docs/man)

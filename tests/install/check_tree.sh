@@ -7,20 +7,29 @@
 # installed renderer finds the installed module and makes the same frames
 # as the built one; pkg-config's paths point into the moved tree.
 # LIBDIR, FREI0R_DIR and LICENSE are the build's layout (FREI0R_DIR empty
-# when the build has no frei0r plugin, LICENSE when it installs no licence).
-#   check_tree.sh SCRATCH_DIR BUILD_DIR SOURCE_DIR LIBDIR VERSION FREI0R_DIR LICENSE
+# when the build has no frei0r plugin, LICENSE when it installs no licence);
+# PROGRAMS and PAGES the programs the build declares and their manual
+# pages as installed, each a list with spaces.
+#   check_tree.sh SCRATCH_DIR BUILD_DIR SOURCE_DIR LIBDIR VERSION FREI0R_DIR LICENSE PROGRAMS PAGES
 set -eu
 scratch=$1 build=$(cd "$2" && pwd) source_dir=$(cd "$3" && pwd) libdir=$4 version=$5 frei0r_dir=$6
-license=$7
+license=$7 programs=$8 pages=$9
 tree=$scratch/moved
 failures=0
 fail() { echo "check_tree: $*" >&2; failures=$((failures + 1)); }
 
-for file in bin/kalto-view bin/kalto-render "$libdir/ostrel/Ostrel.Kalto.so" \
+[ -n "$programs" ] || fail "no programs named"
+for program in $programs; do
+    [ -f "$tree/bin/$program" ] || fail "no bin/$program"
+done
+for page in $pages; do
+    [ -f "$tree/$page" ] || fail "no $page"
+done
+for file in "$libdir/ostrel/Ostrel.Kalto.so" \
         include/ostrel/Scene.h include/ostrel/HostServices.h include/ostrel/WindowsTypes.h \
         include/ostrel/SceneAbi.h include/ostrel/Version.h \
         "$libdir/cmake/Ostrel/OstrelConfig.cmake" "$libdir/cmake/Ostrel/OstrelConfigVersion.cmake" \
-        "$libdir/pkgconfig/ostrel.pc" share/man/man1/kalto-view.1 share/man/man1/kalto-render.1 \
+        "$libdir/pkgconfig/ostrel.pc" \
         share/doc/ostrel/README.md ${frei0r_dir:+"$frei0r_dir/kalto.so"}; do
     [ -f "$tree/$file" ] || fail "no $file"
 done
@@ -43,7 +52,7 @@ find "$tree" -type f | while read -r file; do
 done >"$scratch/search_paths"
 [ -s "$scratch/search_paths" ] && { fail "run-time search paths:"; cat "$scratch/search_paths" >&2; }
 
-for program in kalto-view kalto-render; do
+for program in $programs; do
     printed=$("$tree/bin/$program" --version) || fail "$program --version failed"
     [ "$printed" = "$program $version" ] || fail "$program --version printed \"$printed\""
 done
