@@ -1,14 +1,14 @@
 # One declaration per program or plugin. It names the program's sources and
-# the parts libraries it is made of, its manual page, its shell completions
-# and its install component, and everything else follows from it: the
-# target, its install rules (the program, the page, the completions, all in
-# the component), the option-list check (tests/hosts registers
-# options.<name>_lists_agree for every program with a page and
-# completions), and the fuzz sub-build's copies of its parts
+# the parts libraries it is made of, its manual page, its shell completions,
+# its install component, its tests and its command line's fuzz target, and
+# everything else follows from it: the target, its install rules (the
+# program, the page, the completions, all in the component), the
+# option-list check (tests/hosts registers options.<name>_lists_agree for
+# every program with a page and completions), its test program, the install
+# tree's check (tests/install), and the fuzz sub-build's copies of its parts
 # (cmake/FuzzBuild.cmake describes every declared part to it).
 #
-# The install components, each a package of debian/ (debian/rules installs
-# them one by one):
+# The install components, each what one Debian package holds:
 #   module       the native module Ostrel.Kalto.so
 #   runtime      the programs, their pages and completions, the user documents
 #   development  the headers, the CMake package, the pkg-config file
