@@ -15,7 +15,8 @@
 # ostrel_make_described_targets(<file> <variable>), in the sub-build: makes
 # every library described, of the same name; this build's own as static
 # libraries (objects of an object library would not reach a program that
-# links it through another), whose names go into <variable>.
+# links it through another), built only for a target that links them,
+# whose names go into <variable>.
 
 set(_ostrel_described_properties IMPORTED_LOCATION SOURCES INCLUDE_DIRECTORIES
     COMPILE_DEFINITIONS LINK_LIBRARIES INTERFACE_INCLUDE_DIRECTORIES INTERFACE_COMPILE_DEFINITIONS
@@ -93,7 +94,8 @@ function(ostrel_described_target name type imported)
   elseif(type STREQUAL "INTERFACE_LIBRARY" OR NOT value_SOURCES)
     add_library(${name} INTERFACE)
   else()
-    add_library(${name} STATIC ${value_SOURCES})
+    # Built only for what links it.
+    add_library(${name} STATIC EXCLUDE_FROM_ALL ${value_SOURCES})
     set_property(GLOBAL APPEND PROPERTY OSTREL_DESCRIBED_TARGETS_MADE ${name})
   endif()
   # A plugin or a program, made a library of its entry points here, hands
