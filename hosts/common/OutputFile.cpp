@@ -41,6 +41,25 @@ int DescriptorNamed(std::string path) {
     return -1;
 }
 
+// Writes all of `data`; 0, or the errno of the write that failed.
+int WriteAll(int descriptor, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        // An ending signal interrupts a write that blocks (a full pipe):
+        // the write fails, or returns what it wrote before the signal.
+        if (EndingSignal() != 0) return EINTR;
+        const ssize_t written = write(descriptor, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            // A reader that has gone ends the run as it ends a filter.
+            if (errno == EPIPE) NoteEndingSignal(SIGPIPE);
+            return errno;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return 0;
+}
+
 }  // namespace
 
 OutputFile::OutputFile(std::string name, int descriptor, bool owned)
@@ -107,17 +126,27 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, bool overw
     return file;
 }
 
-std::unique_ptr<OutputFile> OutputFile::CreateNew(int folder, const std::string& file,
-                                                  const std::string& name, std::string& error) {
+bool OutputFile::WriteWhole(const std::string& path, bool overwrite, const void* data, size_t size,
+                            std::string& error, const char* replacedBy) {
+    std::unique_ptr<OutputFile> file = Open(path, overwrite, error, replacedBy);
+    if (file == nullptr) return false;
+    if (!file->Write(data, size)) {
+        error = file->Failure();
+        return false;
+    }
+    return file->Finish(error) && file->Commit(error);
+}
+
+std::string OutputFile::WriteWholeNew(int folder, const std::string& file, const std::string& name,
+                                      const void* data, size_t size) {
     const int descriptor =
         openat(folder, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
-        error = name + ": " + Reason(errno);
-        return nullptr;
-    }
-    std::unique_ptr<OutputFile> created(new OutputFile(name, descriptor, true));
-    created->startWriteback_ = true;
-    return created;
+    if (descriptor < 0) return name + ": " + Reason(errno);
+    int failure = WriteAll(descriptor, static_cast<const uint8_t*>(data), size);
+    // Its owner's syncs then wait for less.
+    if (failure == 0) sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (close(descriptor) != 0 && failure == 0) failure = errno;
+    return failure == 0 ? "" : name + ": " + Reason(failure);
 }
 
 std::unique_ptr<OutputFile> OutputFile::Scratch(const std::string& name, std::string& error) {
@@ -139,33 +168,11 @@ OutputFile::~OutputFile() {
     if (claim_ >= 0) close(claim_);
 }
 
-bool OutputFile::WriteOut(const uint8_t* data, size_t size) {
-    while (size > 0) {
-        // An ending signal interrupts a write that blocks (a full pipe):
-        // the write fails, or returns what it wrote before the signal.
-        if (EndingSignal() != 0) {
-            failure_ = EINTR;
-            return false;
-        }
-        const ssize_t written = write(descriptor_, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            failure_ = errno;
-            // A reader that has gone ends the run as it ends a filter.
-            if (errno == EPIPE) NoteEndingSignal(SIGPIPE);
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 bool OutputFile::Flush() {
     if (failure_ != 0) return false;
-    const bool written = WriteOut(buffer_.data(), buffer_.size());
+    failure_ = WriteAll(descriptor_, buffer_.data(), buffer_.size());
     buffer_.clear();
-    return written;
+    return failure_ == 0;
 }
 
 bool OutputFile::Write(const void* data, size_t size) {
@@ -183,7 +190,8 @@ bool OutputFile::Write(const void* data, size_t size) {
         buffer_.insert(buffer_.end(), bytes, bytes + size);
         return true;
     }
-    return WriteOut(bytes, size);
+    failure_ = WriteAll(descriptor_, bytes, size);
+    return failure_ == 0;
 }
 
 bool OutputFile::Rewrite(uint64_t offset, const void* data, size_t size) {
@@ -217,8 +225,6 @@ bool OutputFile::Finish(std::string& error) {
         failure_ = errno;
         done = false;
     }
-    // The owner's one sync at the end then waits for less.
-    if (done && startWriteback_) sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (owned_ && close(descriptor_) != 0 && done) {
         failure_ = errno;
         done = false;

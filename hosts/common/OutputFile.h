@@ -28,12 +28,16 @@ public:
     // folder is always refused.
     static std::unique_ptr<OutputFile> Open(const std::string& path, bool overwrite,
                                             std::string& error, const char* replacedBy = nullptr);
-    // A new file `file` in the open folder `folder`, one of the program's
-    // own that is committed as a whole: written directly, its writeback
-    // started when it is finished, and left to the folder's owner to sync.
-    // Messages call it `name`.
-    static std::unique_ptr<OutputFile> CreateNew(int folder, const std::string& file,
-                                                 const std::string& name, std::string& error);
+    // `size` bytes as the whole of `path`, put in place: Open, Write,
+    // Finish and Commit in one call.
+    static bool WriteWhole(const std::string& path, bool overwrite, const void* data, size_t size,
+                           std::string& error, const char* replacedBy = nullptr);
+    // `size` bytes as the whole of a new file `file` in the open folder
+    // `folder`, one of the program's own that is committed as a whole:
+    // written directly, its writeback started, and left to the folder's
+    // owner to make durable. "" or what went wrong; messages call it `name`.
+    static std::string WriteWholeNew(int folder, const std::string& file, const std::string& name,
+                                     const void* data, size_t size);
     // A file with no name in the temporary folder ($TMPDIR, else /tmp),
     // gone when this is; for what must be written whole before it can go
     // to a stream. Messages call it `name`.
@@ -65,7 +69,6 @@ public:
 
 private:
     OutputFile(std::string name, int descriptor, bool owned);
-    bool WriteOut(const uint8_t* data, size_t size);
     bool Flush();
 
     std::string name_;
@@ -76,7 +79,6 @@ private:
     std::string temporary_;  // removed unless committed
     int claim_ = -1;         // holds the temporary's lock until it is gone
     bool sync_ = false;
-    bool startWriteback_ = false;
     bool overwrite_ = false;
     const char* replacedBy_ = nullptr;
     int failure_ = 0;  // errno of the failed write
