@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "EndingSignal.h"
-#include "Temporaries.h"
+#include "ReplacingFile.h"
 
 namespace kalto {
 namespace {
@@ -62,21 +62,22 @@ int WriteAll(int descriptor, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-OutputFile::OutputFile(std::string name, int descriptor, bool owned)
-    : name_(std::move(name)), descriptor_(descriptor), owned_(owned) {
+OutputFile::OutputFile(std::string name, int descriptor, bool owned, bool rewritable)
+    : name_(std::move(name)), descriptor_(descriptor), owned_(owned), rewritable_(rewritable) {
     buffer_.reserve(BufferSize);
 }
 
 std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, bool overwrite,
                                              std::string& error, const char* replacedBy) {
     if (path == "-")
-        return std::unique_ptr<OutputFile>(new OutputFile("standard output", STDOUT_FILENO, false));
+        return std::unique_ptr<OutputFile>(
+            new OutputFile("standard output", STDOUT_FILENO, false, false));
     if (const int descriptor = DescriptorNamed(path); descriptor >= 0) {
         if (fcntl(descriptor, F_GETFL) < 0) {
             error = path + ": " + Reason(errno);
             return nullptr;
         }
-        return std::unique_ptr<OutputFile>(new OutputFile(path, descriptor, false));
+        return std::unique_ptr<OutputFile>(new OutputFile(path, descriptor, false, false));
     }
     const std::string final = FollowLinks(path);
     if (final.empty()) {
@@ -99,31 +100,14 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, bool overw
             error = path + ": " + Reason(errno);
             return nullptr;
         }
-        return std::unique_ptr<OutputFile>(new OutputFile(path, descriptor, true));
+        return std::unique_ptr<OutputFile>(new OutputFile(path, descriptor, true, false));
     }
     if (exists && !overwrite) {
         error = NotOverwritten(path, replacedBy);
         return nullptr;
     }
-    RemoveAbandonedTemporaries(final);
-    std::string temporary = TemporaryPattern(final);
-    const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        error = path + ": cannot make a file beside it (" + Reason(errno) + ")";
-        return nullptr;
-    }
-    std::unique_ptr<OutputFile> file(new OutputFile(path, descriptor, true));
-    file->temporary_ = temporary;
-    // mkostemp makes it private; give it what the final file should have.
-    fchmod(descriptor, exists ? status.st_mode & 07777 : NewFileMode(0666));
-    ClaimTemporary(descriptor);
-    file->claim_ = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-    file->final_ = final;
-    file->rewritable_ = true;
-    file->sync_ = true;
-    file->overwrite_ = overwrite;
-    file->replacedBy_ = replacedBy;
-    return file;
+    return ReplacingFile::Create(path, final, exists ? &status : nullptr, overwrite, replacedBy,
+                                 error);
 }
 
 bool OutputFile::WriteWhole(const std::string& path, bool overwrite, const void* data, size_t size,
@@ -157,15 +141,11 @@ std::unique_ptr<OutputFile> OutputFile::Scratch(const std::string& name, std::st
         error = name + ": cannot make a file in " + folder + " (" + Reason(errno) + ")";
         return nullptr;
     }
-    std::unique_ptr<OutputFile> file(new OutputFile(name, descriptor, true));
-    file->rewritable_ = true;
-    return file;
+    return std::unique_ptr<OutputFile>(new OutputFile(name, descriptor, true, true));
 }
 
 OutputFile::~OutputFile() {
     if (owned_ && descriptor_ >= 0) close(descriptor_);
-    if (!temporary_.empty()) unlink(temporary_.c_str());
-    if (claim_ >= 0) close(claim_);
 }
 
 bool OutputFile::Flush() {
@@ -219,9 +199,9 @@ bool OutputFile::CopyTo(OutputFile& target) {
 
 std::string OutputFile::Failure() const { return name_ + ": " + Reason(failure_); }
 
-bool OutputFile::Finish(std::string& error) {
+bool OutputFile::Close(bool sync, std::string& error) {
     bool done = Flush();
-    if (done && sync_ && fsync(descriptor_) != 0) {
+    if (done && sync && fsync(descriptor_) != 0) {
         failure_ = errno;
         done = false;
     }
@@ -232,14 +212,6 @@ bool OutputFile::Finish(std::string& error) {
     descriptor_ = -1;
     if (!done) error = Failure();
     return done;
-}
-
-bool OutputFile::Commit(std::string& error) {
-    if (temporary_.empty()) return true;
-    if (!RenameIntoPlace(temporary_, final_, name_, overwrite_, replacedBy_, error)) return false;
-    temporary_.clear();
-    SyncFolder(FolderOf(final_));
-    return true;
 }
 
 }  // namespace kalto
