@@ -93,11 +93,5 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Step", Step)->Unit(benchmark::kMicrosecond);
     ratios.emplace_back(Name("Scale", Sizes[0], "rgba"), "Step");
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ostrel::bench::RatioReport report;
-    benchmark::RunSpecifiedBenchmarks(&report);
-    report.PrintRatios(ratios);
-    benchmark::Shutdown();
-    return 0;
+    return ostrel::bench::RunWithRatios(argc, argv, ratios);
 }
