@@ -152,8 +152,9 @@ void NearestScaler::Draw(const uint8_t* frame, const RGBQUAD* colours, uint8_t* 
             StreamRow(row_.data(), row, rowBytes);
         } else if (repeats) {
             std::memcpy(row, row - stride, rowBytes);
-        } else if (stride == rowBytes && y + 1 < height_) {
-            // What reaches past the row lands in the next one, drawn after.
+        } else if (stride == rowBytes && (height_ - 1 - y) * rowBytes >= StoreBytes) {
+            // What reaches past the row lands in the rows after, drawn
+            // after it.
             expand(source, row);
         } else {
             expand(source, row_.data());

@@ -74,8 +74,9 @@ TEST(NearestScalerTest, DrawsEveryPixelAndNothingElse) {
         {640, 400, NearestScaler::Rgba, 0, 0},   {960, 600, NearestScaler::Rgb, 0, 0},
         {1366, 768, NearestScaler::Rgba, 12, 4}, {1367, 769, NearestScaler::Rgb, 0, 1},
         {3840, 2160, NearestScaler::Rgba, 0, 0}, {3840, 2160, NearestScaler::Rgb, 9, 7},
-        {max, 1, NearestScaler::Rgb, 0, 0},      {1, max, NearestScaler::Rgba, 5, 1},
-        {max, max, NearestScaler::Rgba, 0, 0},
+        {2, 3, NearestScaler::Rgba, 0, 0},       {1, 5, NearestScaler::Rgb, 0, 0},
+        {3, 200, NearestScaler::Rgb, 0, 2},      {max, 1, NearestScaler::Rgb, 0, 0},
+        {1, max, NearestScaler::Rgba, 5, 1},     {max, max, NearestScaler::Rgba, 0, 0},
     };
     constexpr uint8_t untouched = 0xa5;
     for (const auto& c : cases) {
