@@ -101,9 +101,9 @@ void EndStreaming() {
 #endif
 }
 
-}  // namespace
-
-bool NearestScaler::Streams(size_t bytes) {
+// Whether a picture of `bytes` is written with streaming stores: one too
+// big to stay in the caches.
+bool Streams(size_t bytes) {
 #if defined(__SSE2__)
     return bytes >= StreamedFrom;
 #else
@@ -111,6 +111,8 @@ bool NearestScaler::Streams(size_t bytes) {
     return false;
 #endif
 }
+
+}  // namespace
 
 NearestScaler::NearestScaler(unsigned width, unsigned height)
     : width_(width),

@@ -36,10 +36,6 @@ public:
     // The same, Rgba with rows next to one another.
     void Draw(const uint8_t* frame, const RGBQUAD* colours, uint32_t* out);
 
-    // Whether a picture of `bytes` is written with streaming stores, which
-    // bypass the caches: a picture too big to stay in them.
-    static bool Streams(size_t bytes);
-
 private:
     unsigned width_;
     unsigned height_;

@@ -7,7 +7,6 @@
 #include <ostrel/Scene.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
