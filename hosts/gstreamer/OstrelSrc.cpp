@@ -19,11 +19,16 @@
 #include "FrameTimeline.h"
 #include "KeyScript.h"
 #include "NearestScaler.h"
+#include "SourceUri.h"
+
+GST_DEBUG_CATEGORY_STATIC(ostrel_src_debug);
+#define GST_CAT_DEFAULT ostrel_src_debug
 
 namespace {
 
 using kalto::KeyScript;
 using kalto::KeySet;
+using kalto::gst::SourceSettings;
 using kalto::kit::FrameTimeline;
 using kalto::kit::NearestScaler;
 
@@ -32,6 +37,7 @@ constexpr int MaxRate = 1000;
 
 enum Property {
     PropertyKeys = 1,
+    PropertyFrames,
     PropertyReseed,
     PropertyUp,
     PropertyDown,
@@ -68,6 +74,7 @@ struct OstrelSrc {
     std::string* refusalDetail;
     KeySet held;
     gboolean heldChanged;
+    guint frames;
     gboolean isLive;
     gboolean started;  // between start and stop
 
@@ -86,7 +93,11 @@ struct OstrelSrcClass {
 };
 
 GType OstrelSrcType();
-G_DEFINE_TYPE(OstrelSrc, ostrel_src, GST_TYPE_PUSH_SRC)
+void InitUriHandler(gpointer interface, gpointer);
+G_DEFINE_TYPE_WITH_CODE(OstrelSrc, ostrel_src, GST_TYPE_PUSH_SRC,
+                        G_IMPLEMENT_INTERFACE(GST_TYPE_URI_HANDLER, InitUriHandler);
+                        GST_DEBUG_CATEGORY_INIT(ostrel_src_debug, "ostrelsrc", 0,
+                                                "the Kalto scene as a video source"))
 GType OstrelSrcType() { return ostrel_src_get_type(); }
 
 OstrelSrc* Self(gpointer object) { return reinterpret_cast<OstrelSrc*>(object); }
@@ -112,15 +123,14 @@ void PostRefusal(OstrelSrc* src) {
 // runs the refusal waits for start, where it fails the pipeline; while it
 // runs it is posted at once. Everything is allocated before the lock is
 // taken, so that no memory shortage leaves it held.
-void SetKeys(OstrelSrc* src, const char* text) {
-    auto script = std::make_unique<std::string>(text ? text : "");
+void SetKeys(OstrelSrc* src, const std::string& text) {
+    auto script = std::make_unique<std::string>(text);
     auto read = std::make_unique<KeyScript>();
-    kalto::KeyScriptFault fault;
+    std::string refusalText, detailText;
     std::unique_ptr<std::string> refusal, detail;
-    if (!script->empty() && !KeyScript::Read(*script, KeyScript::Endless, *read, fault)) {
-        refusal = std::make_unique<std::string>("keys refused at " + fault.Token(*script) + ": " +
-                                                fault.reason);
-        detail = std::make_unique<std::string>("keys:\n" + fault.Excerpt(*script));
+    if (!kalto::gst::ReadElementKeys(*script, *read, refusalText, detailText)) {
+        refusal = std::make_unique<std::string>(std::move(refusalText));
+        detail = std::make_unique<std::string>(std::move(detailText));
     }
     GST_OBJECT_LOCK(src);
     // The one to report, or none: a good script after a refused one, before
@@ -141,11 +151,28 @@ void SetKeys(OstrelSrc* src, const char* text) {
     if (refused && running) PostRefusal(src);
 }
 
+// Of the keys in `which`, those in `held` held from the next buffer on,
+// the others let go.
+void SetHeld(OstrelSrc* src, KeySet which, KeySet held) {
+    GST_OBJECT_LOCK(src);
+    src->held = (src->held & ~which) | (held & which);
+    src->heldChanged = TRUE;
+    GST_OBJECT_UNLOCK(src);
+}
+
+void SetLive(OstrelSrc* src, bool live) {
+    GST_OBJECT_LOCK(src);
+    src->isLive = live;
+    GST_OBJECT_UNLOCK(src);
+    gst_base_src_set_live(GST_BASE_SRC(src), live);
+}
+
 void SetProperty(GObject* object, guint property, const GValue* value, GParamSpec* definition) {
     OstrelSrc* src = Self(object);
     if (property == PropertyKeys) {
         try {
-            SetKeys(src, g_value_get_string(value));
+            const char* text = g_value_get_string(value);
+            SetKeys(src, text ? text : "");
         } catch (const std::bad_alloc&) {
             GST_ELEMENT_ERROR(src, RESOURCE, NO_SPACE_LEFT, ("no memory for the key script"),
                               (nullptr));
@@ -153,10 +180,13 @@ void SetProperty(GObject* object, guint property, const GValue* value, GParamSpe
         return;
     }
     if (property == PropertyIsLive) {
+        SetLive(src, g_value_get_boolean(value));
+        return;
+    }
+    if (property == PropertyFrames) {
         GST_OBJECT_LOCK(src);
-        src->isLive = g_value_get_boolean(value);
+        src->frames = g_value_get_uint(value);
         GST_OBJECT_UNLOCK(src);
-        gst_base_src_set_live(GST_BASE_SRC(src), g_value_get_boolean(value));
         return;
     }
     const KeySet key = HeldBy(property);
@@ -164,10 +194,7 @@ void SetProperty(GObject* object, guint property, const GValue* value, GParamSpe
         G_OBJECT_WARN_INVALID_PROPERTY_ID(object, property, definition);
         return;
     }
-    GST_OBJECT_LOCK(src);
-    src->held = g_value_get_boolean(value) ? (src->held | key) : (src->held & ~key);
-    src->heldChanged = TRUE;
-    GST_OBJECT_UNLOCK(src);
+    SetHeld(src, key, g_value_get_boolean(value) ? key : 0);
 }
 
 void GetProperty(GObject* object, guint property, GValue* value, GParamSpec* definition) {
@@ -177,6 +204,8 @@ void GetProperty(GObject* object, guint property, GValue* value, GParamSpec* def
         g_value_set_string(value, src->keys->c_str());
     else if (property == PropertyIsLive)
         g_value_set_boolean(value, src->isLive);
+    else if (property == PropertyFrames)
+        g_value_set_uint(value, src->frames);
     else if (const KeySet key = HeldBy(property))
         g_value_set_boolean(value, (src->held & key) != 0);
     else
@@ -308,6 +337,28 @@ gboolean DoSeek(GstBaseSrc* base, GstSegment* segment) {
     return TRUE;
 }
 
+// The time the stream ends at, with `frames` frames of the scene.
+GstClockTime EndOf(guint frames) {
+    return gst_util_uint64_scale(frames, GST_SECOND, static_cast<guint64>(SceneRate));
+}
+
+// A stream of so many frames has their length.
+gboolean Query(GstBaseSrc* base, GstQuery* query) {
+    OstrelSrc* src = Self(base);
+    if (GST_QUERY_TYPE(query) == GST_QUERY_DURATION) {
+        GstFormat format;
+        gst_query_parse_duration(query, &format, nullptr);
+        GST_OBJECT_LOCK(src);
+        const GstClockTime end = EndOf(src->frames);
+        GST_OBJECT_UNLOCK(src);
+        if (format == GST_FORMAT_TIME) {
+            gst_query_set_duration(query, GST_FORMAT_TIME, static_cast<gint64>(end));
+            return TRUE;
+        }
+    }
+    return GST_BASE_SRC_CLASS(ostrel_src_parent_class)->query(base, query);
+}
+
 // A live source is paced by the clock: each buffer waits for its time.
 void GetTimes(GstBaseSrc* base, GstBuffer* buffer, GstClockTime* start, GstClockTime* end) {
     *start = *end = GST_CLOCK_TIME_NONE;
@@ -321,6 +372,15 @@ void GetTimes(GstBaseSrc* base, GstBuffer* buffer, GstClockTime* start, GstClock
 GstFlowReturn Fill(GstPushSrc* push, GstBuffer* buffer) {
     OstrelSrc* src = Self(push);
     if (src->timeline == nullptr || src->scaler == nullptr) return GST_FLOW_NOT_NEGOTIATED;
+    const guint64 numerator = static_cast<guint64>(GST_VIDEO_INFO_FPS_N(&src->info));
+    const guint64 denominator = static_cast<guint64>(GST_VIDEO_INFO_FPS_D(&src->info));
+    const guint64 number = src->next;
+    const GstClockTime pts = gst_util_uint64_scale(number, denominator * GST_SECOND, numerator);
+
+    GST_OBJECT_LOCK(src);
+    const GstClockTime end = EndOf(src->frames);
+    GST_OBJECT_UNLOCK(src);
+    if (pts >= end) return GST_FLOW_EOS;
 
     GST_OBJECT_LOCK(src);
     KeyScript* script = src->pendingScript;
@@ -333,9 +393,6 @@ GstFlowReturn Fill(GstPushSrc* push, GstBuffer* buffer) {
     delete script;
     if (heldChanged) src->timeline->SetHeld(held);
 
-    const guint64 numerator = static_cast<guint64>(GST_VIDEO_INFO_FPS_N(&src->info));
-    const guint64 denominator = static_cast<guint64>(GST_VIDEO_INFO_FPS_D(&src->info));
-    const guint64 number = src->next;
     const guint64 wanted = gst_util_uint64_scale_round(number, SceneRate * denominator, numerator);
     const long frame = wanted > static_cast<guint64>(FrameTimeline::LastFrame)
                            ? FrameTimeline::LastFrame
@@ -360,7 +417,6 @@ GstFlowReturn Fill(GstPushSrc* push, GstBuffer* buffer) {
                       static_cast<size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&video, 0)), layout);
     gst_video_frame_unmap(&video);
 
-    const GstClockTime pts = gst_util_uint64_scale(number, denominator * GST_SECOND, numerator);
     GST_BUFFER_PTS(buffer) = pts;
     GST_BUFFER_DTS(buffer) = GST_CLOCK_TIME_NONE;
     GST_BUFFER_DURATION(buffer) =
@@ -369,6 +425,67 @@ GstFlowReturn Fill(GstPushSrc* push, GstBuffer* buffer) {
     GST_BUFFER_OFFSET_END(buffer) = number + 1;
     src->next = number + 1;
     return GST_FLOW_OK;
+}
+
+// ostrel://?keys=...: the address's settings, all of them, or none when
+// it is refused.
+gboolean SetUri(GstURIHandler* handler, const gchar* uri, GError** error) {
+    OstrelSrc* src = Self(handler);
+    try {
+        SourceSettings settings;
+        std::string refusal;
+        if (!kalto::gst::ReadSourceUri(uri ? uri : "", settings, refusal)) {
+            g_set_error(error, GST_URI_ERROR, GST_URI_ERROR_BAD_URI, "%s", refusal.c_str());
+            return FALSE;
+        }
+        SetKeys(src, settings.keys);
+        const KeySet reseed = settings.reseed ? static_cast<KeySet>(kalto::KeyEnter) : 0;
+        SetHeld(src, ~static_cast<KeySet>(0), reseed | settings.pan);
+        SetLive(src, settings.isLive);
+        GST_OBJECT_LOCK(src);
+        src->frames = static_cast<guint>(settings.frames);
+        GST_OBJECT_UNLOCK(src);
+    } catch (const std::bad_alloc&) {
+        g_set_error(error, GST_URI_ERROR, GST_URI_ERROR_BAD_URI, "no memory for the address");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+gchar* GetUri(GstURIHandler* handler) {
+    OstrelSrc* src = Self(handler);
+    try {
+        SourceSettings settings;
+        // g_strdup under the lock: it aborts rather than throws.
+        GST_OBJECT_LOCK(src);
+        const KeySet held = src->held;
+        settings.isLive = src->isLive;
+        settings.frames = src->frames;
+        gchar* keys = g_strdup(src->keys->c_str());
+        GST_OBJECT_UNLOCK(src);
+        settings.keys = keys;
+        g_free(keys);
+        settings.reseed = (held & kalto::KeyEnter) != 0;
+        settings.pan = held & ~static_cast<KeySet>(kalto::KeyEnter);
+        return g_strdup(kalto::gst::WriteSourceUri(settings).c_str());
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+GstURIType UriType(GType) { return GST_URI_SRC; }
+
+const gchar* const* UriProtocols(GType) {
+    static const gchar* const protocols[] = {"ostrel", nullptr};
+    return protocols;
+}
+
+void InitUriHandler(gpointer interface, gpointer) {
+    auto* uri = static_cast<GstURIHandlerInterface*>(interface);
+    uri->get_type = UriType;
+    uri->get_protocols = UriProtocols;
+    uri->get_uri = GetUri;
+    uri->set_uri = SetUri;
 }
 
 void Finalize(GObject* object) {
@@ -410,6 +527,16 @@ void ostrel_src_class_init(OstrelSrcClass* klass) {
             "",
             static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
                                      GST_PARAM_MUTABLE_PLAYING)));
+    g_object_class_install_property(
+        objectClass, PropertyFrames,
+        g_param_spec_uint("frames", "Frames",
+                          "The stream's length in frames of the scene (70 a second): it ends "
+                          "with the last buffer whose time comes before frame N's, and says so "
+                          "as its duration. All the frames a key script can name by default",
+                          1, static_cast<guint>(KeyScript::Endless),
+                          static_cast<guint>(KeyScript::Endless),
+                          static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                                                   GST_PARAM_MUTABLE_PLAYING)));
     InstallBoolean(objectClass, PropertyReseed, "reseed",
                    "Holds Enter: the picture starts again from a random pattern");
     InstallBoolean(objectClass, PropertyUp, "up",
@@ -446,11 +573,13 @@ void ostrel_src_class_init(OstrelSrcClass* klass) {
     baseClass->is_seekable = IsSeekable;
     baseClass->do_seek = DoSeek;
     baseClass->get_times = GetTimes;
+    baseClass->query = Query;
     GST_PUSH_SRC_CLASS(klass)->fill = Fill;
 }
 
 void ostrel_src_init(OstrelSrc* src) {
     src->keys = new std::string();
+    src->frames = static_cast<guint>(KeyScript::Endless);
     gst_base_src_set_format(GST_BASE_SRC(src), GST_FORMAT_TIME);
     gst_base_src_set_live(GST_BASE_SRC(src), FALSE);
     gst_video_info_init(&src->info);
