@@ -75,8 +75,14 @@ struct OstrelSrc {
     KeySet held;
     gboolean heldChanged;
     guint frames;
-    gboolean isLive;
-    gboolean started;  // between start and stop
+    gboolean isLive;    // as set: in force from the next start
+    gboolean saidKept;  // warned, in this run, that is-live waits for the next
+    gboolean started;   // between start and stop
+    GstClockTime frameDuration;
+    // Atomic: this run has been stopped by an error of the element's own,
+    // which says why; base src's own words for the same stop are not
+    // posted after it.
+    gint stopped;
 
     // The streaming thread's.
     FrameTimeline* timeline;
@@ -102,19 +108,59 @@ GType OstrelSrcType() { return ostrel_src_get_type(); }
 
 OstrelSrc* Self(gpointer object) { return reinterpret_cast<OstrelSrc*>(object); }
 
-// The caps the element can make. Rates and sizes beyond what it serves are
-// in the template so that a pipeline asking for them hears why they are
-// refused (set_caps) rather than only that negotiation failed.
-const char* const CapsTemplate =
-    "video/x-raw, format=(string){ RGB, RGBA }, width=(int)[ 1, 2147483647 ], "
-    "height=(int)[ 1, 2147483647 ], framerate=(fraction)[ 0/1, 2147483647/1 ]";
+// An error of the element's own that stops the stream: the one error the
+// run posts.
+#define OSTREL_STOP(src, domain, code, text, debug)        \
+    do {                                                   \
+        g_atomic_int_set(&(src)->stopped, 1);              \
+        GST_ELEMENT_ERROR(src, domain, code, text, debug); \
+    } while (0)
 
-void PostRefusal(OstrelSrc* src) {
+// The caps the element can make: all of them it serves, so that
+// negotiation never picks caps it would refuse.
+std::string CapsTemplate() {
+    return "video/x-raw, format=(string){ RGB, RGBA }, width=(int)[ 1, " +
+           std::to_string(NearestScaler::MaxSide) + " ], height=(int)[ 1, " +
+           std::to_string(NearestScaler::MaxSide) + " ], framerate=(fraction)[ 1/1, " +
+           std::to_string(MaxRate) + "/1 ]";
+}
+
+// Why a picture of this size at this rate is not made, or "".
+std::string CapsRefusal(int width, int height, int rateNumerator, int rateDenominator) {
+    if (!NearestScaler::Serves(static_cast<unsigned>(width), static_cast<unsigned>(height)))
+        return "a " + std::to_string(width) + "x" + std::to_string(height) +
+               " picture is refused: 1 to " + std::to_string(NearestScaler::MaxSide) +
+               " pixels a side";
+    if (rateNumerator <= 0 || rateDenominator <= 0 ||
+        gst_util_fraction_compare(rateNumerator, rateDenominator, 1, 1) < 0 ||
+        gst_util_fraction_compare(rateNumerator, rateDenominator, MaxRate, 1) > 0)
+        return "framerate " + std::to_string(rateNumerator) + "/" +
+               std::to_string(rateDenominator) + " is refused: 1/1 to " + std::to_string(MaxRate) +
+               "/1 frames a second";
+    return "";
+}
+
+// Why caps of this structure are refused, for a picture of the size and
+// rate it asks; a field it leaves out is the default's.
+std::string CapsRefusal(const GstStructure* asked) {
+    int width = ostrel::FrameWidth, height = ostrel::FrameHeight;
+    int rateNumerator = SceneRate, rateDenominator = 1;
+    gst_structure_get_int(asked, "width", &width);
+    gst_structure_get_int(asked, "height", &height);
+    gst_structure_get_fraction(asked, "framerate", &rateNumerator, &rateDenominator);
+    return CapsRefusal(width, height, rateNumerator, rateDenominator);
+}
+
+// A bad script, refused. `stops`: posted where it stops the stream.
+void PostRefusal(OstrelSrc* src, bool stops) {
     GST_OBJECT_LOCK(src);
     std::unique_ptr<std::string> message(src->refusal), detail(src->refusalDetail);
     src->refusal = src->refusalDetail = nullptr;
     GST_OBJECT_UNLOCK(src);
-    if (message)
+    if (!message) return;
+    if (stops)
+        OSTREL_STOP(src, RESOURCE, SETTINGS, ("%s", message->c_str()), ("%s", detail->c_str()));
+    else
         GST_ELEMENT_ERROR(src, RESOURCE, SETTINGS, ("%s", message->c_str()),
                           ("%s", detail->c_str()));
 }
@@ -148,7 +194,7 @@ void SetKeys(OstrelSrc* src, const std::string& text) {
     }
     const bool running = src->started;
     GST_OBJECT_UNLOCK(src);
-    if (refused && running) PostRefusal(src);
+    if (refused && running) PostRefusal(src, false);
 }
 
 // Of the keys in `which`, those in `held` held from the next buffer on,
@@ -160,11 +206,26 @@ void SetHeld(OstrelSrc* src, KeySet which, KeySet held) {
     GST_OBJECT_UNLOCK(src);
 }
 
+// Whether the stream is live is settled when it starts: set later, the
+// value waits for the next start (with a warning, once a run), since
+// base src cannot change it under a running stream.
 void SetLive(OstrelSrc* src, bool live) {
+    const bool inForce = gst_base_src_is_live(GST_BASE_SRC(src));
     GST_OBJECT_LOCK(src);
     src->isLive = live;
+    const bool running =
+        src->started || GST_STATE(src) > GST_STATE_READY || GST_STATE_NEXT(src) > GST_STATE_READY;
+    const bool warn = running && live != inForce && !src->saidKept;
+    if (warn) src->saidKept = TRUE;
     GST_OBJECT_UNLOCK(src);
-    gst_base_src_set_live(GST_BASE_SRC(src), live);
+    if (!running)
+        gst_base_src_set_live(GST_BASE_SRC(src), live);
+    else if (warn)
+        GST_ELEMENT_WARNING(src, RESOURCE, SETTINGS,
+                            ("is-live=%s is kept for the next start: it takes effect only in the "
+                             "NULL or READY state",
+                             live ? "true" : "false"),
+                            (nullptr));
 }
 
 void SetProperty(GObject* object, guint property, const GValue* value, GParamSpec* definition) {
@@ -213,12 +274,23 @@ void GetProperty(GObject* object, guint property, GValue* value, GParamSpec* def
     GST_OBJECT_UNLOCK(src);
 }
 
+// The size and rate nearest the scene's own, where there is a choice.
+void FixateNearTheScene(GstStructure* structure) {
+    const struct {
+        const char* name;
+        int value;
+    } sides[] = {{"width", ostrel::FrameWidth}, {"height", ostrel::FrameHeight}};
+    for (const auto& side : sides)
+        if (gst_structure_has_field(structure, side.name))
+            gst_structure_fixate_field_nearest_int(structure, side.name, side.value);
+    if (gst_structure_has_field(structure, "framerate"))
+        gst_structure_fixate_field_nearest_fraction(structure, "framerate", SceneRate, 1);
+}
+
 GstCaps* Fixate(GstBaseSrc* base, GstCaps* caps) {
     caps = gst_caps_truncate(gst_caps_make_writable(caps));
     GstStructure* structure = gst_caps_get_structure(caps, 0);
-    gst_structure_fixate_field_nearest_int(structure, "width", ostrel::FrameWidth);
-    gst_structure_fixate_field_nearest_int(structure, "height", ostrel::FrameHeight);
-    gst_structure_fixate_field_nearest_fraction(structure, "framerate", SceneRate, 1);
+    FixateNearTheScene(structure);
     gst_structure_fixate_field_string(structure, "format", "RGB");
     return GST_BASE_SRC_CLASS(ostrel_src_parent_class)->fixate(base, caps);
 }
@@ -227,35 +299,25 @@ GstCaps* Fixate(GstBaseSrc* base, GstCaps* caps) {
 // anything is allocated for them.
 gboolean SetCaps(GstBaseSrc* base, GstCaps* caps) {
     OstrelSrc* src = Self(base);
+    GST_DEBUG_OBJECT(src, "caps %" GST_PTR_FORMAT, static_cast<void*>(caps));
+    // Before the video info, which cannot describe the largest sizes.
+    NearestScaler* scaler = nullptr;
     GstVideoInfo info;
-    if (!gst_video_info_from_caps(&info, caps)) return FALSE;
-    const int width = GST_VIDEO_INFO_WIDTH(&info), height = GST_VIDEO_INFO_HEIGHT(&info);
-    if (!NearestScaler::Serves(static_cast<unsigned>(width), static_cast<unsigned>(height))) {
-        GST_ELEMENT_ERROR(src, CORE, NEGOTIATION,
-                          ("a %dx%d picture is refused: 1 to %u pixels a side", width, height,
-                           NearestScaler::MaxSide),
-                          (nullptr));
+    try {
+        const std::string refusal = CapsRefusal(gst_caps_get_structure(caps, 0));
+        if (!refusal.empty()) {
+            OSTREL_STOP(src, CORE, NEGOTIATION, ("%s", refusal.c_str()), (nullptr));
+            return FALSE;
+        }
+        if (!gst_video_info_from_caps(&info, caps)) return FALSE;
+        scaler = new NearestScaler(static_cast<unsigned>(GST_VIDEO_INFO_WIDTH(&info)),
+                                   static_cast<unsigned>(GST_VIDEO_INFO_HEIGHT(&info)));
+    } catch (const std::bad_alloc&) {
+        OSTREL_STOP(src, RESOURCE, NO_SPACE_LEFT, ("no memory for the picture"), (nullptr));
         return FALSE;
     }
     const int rateNumerator = GST_VIDEO_INFO_FPS_N(&info),
               rateDenominator = GST_VIDEO_INFO_FPS_D(&info);
-    if (rateNumerator <= 0 || rateDenominator <= 0 ||
-        gst_util_fraction_compare(rateNumerator, rateDenominator, 1, 1) < 0 ||
-        gst_util_fraction_compare(rateNumerator, rateDenominator, MaxRate, 1) > 0) {
-        GST_ELEMENT_ERROR(src, CORE, NEGOTIATION,
-                          ("framerate %d/%d is refused: 1/1 to %d/1 frames a second", rateNumerator,
-                           rateDenominator, MaxRate),
-                          (nullptr));
-        return FALSE;
-    }
-    NearestScaler* scaler = nullptr;
-    try {
-        scaler = new NearestScaler(static_cast<unsigned>(width), static_cast<unsigned>(height));
-    } catch (const std::bad_alloc&) {
-        GST_ELEMENT_ERROR(src, RESOURCE, NO_SPACE_LEFT,
-                          ("no memory for a %dx%d picture", width, height), (nullptr));
-        return FALSE;
-    }
     // A new rate mid-stream goes on from the same time.
     if (GST_VIDEO_INFO_FPS_N(&src->info) > 0 && src->next > 0)
         src->next = gst_util_uint64_scale_round(
@@ -264,6 +326,10 @@ gboolean SetCaps(GstBaseSrc* base, GstCaps* caps) {
     delete src->scaler;
     src->scaler = scaler;
     src->info = info;
+    GST_OBJECT_LOCK(src);
+    src->frameDuration = gst_util_uint64_scale(GST_SECOND, static_cast<guint64>(rateDenominator),
+                                               static_cast<guint64>(rateNumerator));
+    GST_OBJECT_UNLOCK(src);
     if (GST_CLOCK_TIME_IS_VALID(src->seekTime)) {
         src->next = gst_util_uint64_scale_round(src->seekTime, static_cast<guint64>(rateNumerator),
                                                 static_cast<guint64>(rateDenominator) * GST_SECOND);
@@ -279,7 +345,7 @@ gboolean Start(GstBaseSrc* base) {
     const bool refused = src->refusal != nullptr;
     GST_OBJECT_UNLOCK(src);
     if (refused) {
-        PostRefusal(src);
+        PostRefusal(src, true);
         return FALSE;
     }
     try {
@@ -289,7 +355,7 @@ gboolean Start(GstBaseSrc* base) {
     if (src->timeline == nullptr || !src->timeline->Started()) {
         delete src->timeline;
         src->timeline = nullptr;
-        GST_ELEMENT_ERROR(src, RESOURCE, NO_SPACE_LEFT, ("no memory for the scene"), (nullptr));
+        OSTREL_STOP(src, RESOURCE, NO_SPACE_LEFT, ("no memory for the scene"), (nullptr));
         return FALSE;
     }
     GST_OBJECT_LOCK(src);
@@ -297,6 +363,7 @@ gboolean Start(GstBaseSrc* base) {
     if (src->pendingScript == nullptr) src->pendingScript = new (std::nothrow) KeyScript();
     src->heldChanged = TRUE;
     src->started = TRUE;
+    src->frameDuration = GST_CLOCK_TIME_NONE;
     GST_OBJECT_UNLOCK(src);
     src->next = 0;
     src->seekTime = GST_CLOCK_TIME_NONE;
@@ -317,7 +384,105 @@ gboolean Stop(GstBaseSrc* base) {
     return TRUE;
 }
 
-gboolean IsSeekable(GstBaseSrc* base) { return !Self(base)->isLive; }
+gboolean IsSeekable(GstBaseSrc* base) { return !gst_base_src_is_live(base); }
+
+// Seeks it cannot do: refused before base src would flush the stream for
+// them.
+bool CannotSeek(OstrelSrc* src, GstEvent* event) {
+    if (GST_EVENT_TYPE(event) != GST_EVENT_SEEK) return false;
+    gdouble rate;
+    GstFormat format;
+    gst_event_parse_seek(event, &rate, &format, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (rate > 0 && format == GST_FORMAT_TIME) return false;
+    GST_INFO_OBJECT(src, "a seek at rate %g in %s refused: it seeks in time, forward", rate,
+                    gst_format_get_name(format));
+    return true;
+}
+
+// Seeks from downstream.
+gboolean Event(GstBaseSrc* base, GstEvent* event) {
+    if (CannotSeek(Self(base), event)) return FALSE;
+    return GST_BASE_SRC_CLASS(ostrel_src_parent_class)->event(base, event);
+}
+
+// Seeks sent to the element itself.
+gboolean SendEvent(GstElement* element, GstEvent* event) {
+    if (CannotSeek(Self(element), event)) {
+        gst_event_unref(event);
+        return FALSE;
+    }
+    return GST_ELEMENT_CLASS(ostrel_src_parent_class)->send_event(element, event);
+}
+
+// Caps the pipeline asks that the element does not make fail the
+// negotiation with its own words.
+gboolean Negotiate(GstBaseSrc* base) {
+    if (GST_BASE_SRC_CLASS(ostrel_src_parent_class)->negotiate(base)) return TRUE;
+    OstrelSrc* src = Self(base);
+    GstPad* pad = GST_BASE_SRC_PAD(base);
+    if (GST_PAD_IS_FLUSHING(pad) || g_atomic_int_get(&src->stopped)) return FALSE;
+    GstCaps* asked = gst_pad_peer_query_caps(pad, nullptr);
+    try {
+        std::string refusal;
+        for (guint at = 0; refusal.empty() && at < gst_caps_get_size(asked); ++at) {
+            GstStructure* structure = gst_structure_copy(gst_caps_get_structure(asked, at));
+            FixateNearTheScene(structure);
+            if (gst_structure_has_name(structure, "video/x-raw")) refusal = CapsRefusal(structure);
+            gst_structure_free(structure);
+        }
+        if (refusal.empty())
+            refusal =
+                "the pipeline asks for what the element does not make: video/x-raw, RGB or "
+                "RGBA, 1 to " +
+                std::to_string(NearestScaler::MaxSide) + " pixels a side, 1/1 to " +
+                std::to_string(MaxRate) + "/1 frames a second";
+        OSTREL_STOP(src, CORE, NEGOTIATION, ("%s", refusal.c_str()),
+                    ("the pipeline asks for %" GST_PTR_FORMAT, static_cast<void*>(asked)));
+    } catch (const std::bad_alloc&) {
+    }
+    gst_caps_unref(asked);
+    return FALSE;
+}
+
+// After an error of the element's own has stopped the stream, base src's
+// own words for the same stop (its flow error, its "failed to start") are
+// not posted: the run posts one error.
+gboolean PostMessage(GstElement* element, GstMessage* message) {
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR &&
+        GST_MESSAGE_SRC(message) == GST_OBJECT(element) &&
+        g_atomic_int_get(&Self(element)->stopped)) {
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        const GstStructure* details = nullptr;
+        gst_message_parse_error_details(message, &details);
+        const bool echo =
+            (error->domain == GST_STREAM_ERROR && error->code == GST_STREAM_ERROR_FAILED &&
+             details != nullptr && gst_structure_has_field(details, "flow-return")) ||
+            (error->domain == GST_CORE_ERROR && error->code == GST_CORE_ERROR_STATE_CHANGE);
+        g_error_free(error);
+        if (echo) {
+            GST_DEBUG_OBJECT(element, "not posted, the error before says why: %" GST_PTR_FORMAT,
+                             static_cast<void*>(message));
+            gst_message_unref(message);
+            return FALSE;
+        }
+    }
+    return GST_ELEMENT_CLASS(ostrel_src_parent_class)->post_message(element, message);
+}
+
+// A run starts afresh, live or not as is-live was last set.
+GstStateChangeReturn ChangeState(GstElement* element, GstStateChange transition) {
+    OstrelSrc* src = Self(element);
+    if (transition == GST_STATE_CHANGE_READY_TO_PAUSED) {
+        g_atomic_int_set(&src->stopped, 0);
+        GST_OBJECT_LOCK(src);
+        const bool live = src->isLive;
+        src->saidKept = FALSE;
+        GST_OBJECT_UNLOCK(src);
+        gst_base_src_set_live(GST_BASE_SRC(src), live);
+    }
+    return GST_ELEMENT_CLASS(ostrel_src_parent_class)->change_state(element, transition);
+}
 
 // A seek to time t goes on with the buffer shown at t: number
 // lround(t * rate).
@@ -342,9 +507,20 @@ GstClockTime EndOf(guint frames) {
     return gst_util_uint64_scale(frames, GST_SECOND, static_cast<guint64>(SceneRate));
 }
 
-// A stream of so many frames has their length.
+// A stream of so many frames has their length; a live one has a latency.
 gboolean Query(GstBaseSrc* base, GstQuery* query) {
     OstrelSrc* src = Self(base);
+    // A live source's frames come one frame's time after their start: as
+    // videotestsrc, one frame's duration at the least, no most.
+    if (GST_QUERY_TYPE(query) == GST_QUERY_LATENCY) {
+        GST_OBJECT_LOCK(src);
+        const GstClockTime frame = src->frameDuration;
+        GST_OBJECT_UNLOCK(src);
+        if (GST_CLOCK_TIME_IS_VALID(frame)) {
+            gst_query_set_latency(query, gst_base_src_is_live(base), frame, GST_CLOCK_TIME_NONE);
+            return TRUE;
+        }
+    }
     if (GST_QUERY_TYPE(query) == GST_QUERY_DURATION) {
         GstFormat format;
         gst_query_parse_duration(query, &format, nullptr);
@@ -562,9 +738,13 @@ void ostrel_src_class_init(OstrelSrcClass* klass) {
         "another size (1 to 8192 a side, nearest neighbour) or rate (1/1 to 1000/1); Enter "
         "re-seeds it, the arrow keys pan it",
         "Ostrel");
-    gst_element_class_add_pad_template(elementClass,
-                                       gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS,
-                                                            gst_caps_from_string(CapsTemplate)));
+    GstCaps* templateCaps = gst_caps_from_string(CapsTemplate().c_str());
+    gst_element_class_add_pad_template(
+        elementClass, gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS, templateCaps));
+    gst_caps_unref(templateCaps);
+    elementClass->change_state = ChangeState;
+    elementClass->send_event = SendEvent;
+    elementClass->post_message = PostMessage;
 
     baseClass->fixate = Fixate;
     baseClass->set_caps = SetCaps;
@@ -574,6 +754,8 @@ void ostrel_src_class_init(OstrelSrcClass* klass) {
     baseClass->do_seek = DoSeek;
     baseClass->get_times = GetTimes;
     baseClass->query = Query;
+    baseClass->event = Event;
+    baseClass->negotiate = Negotiate;
     GST_PUSH_SRC_CLASS(klass)->fill = Fill;
 }
 
@@ -584,6 +766,7 @@ void ostrel_src_init(OstrelSrc* src) {
     gst_base_src_set_live(GST_BASE_SRC(src), FALSE);
     gst_video_info_init(&src->info);
     src->seekTime = GST_CLOCK_TIME_NONE;
+    src->frameDuration = GST_CLOCK_TIME_NONE;
 }
 
 }  // namespace

@@ -146,12 +146,11 @@ TEST(ElementTest, RefusesWhatItCannotServeWithOneShortMessage) {
         {"a long bad script",
          {"ostrelsrc", "keys=" + longBadScript, "!", "fakesink"},
          "keys refused at \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\": unknown key"},
-        {"a rate of 0/1",
-         {"ostrelsrc", "!", "video/x-raw,framerate=0/1", "!", "fakesink"},
-         "framerate 0/1 is refused"},
+        // Linked with caps beyond the template: GStreamer's own refusal.
         {"16384 x 16384",
          {"ostrelsrc", "!", "video/x-raw,width=16384,height=16384", "!", "fakesink"},
-         "a 16384x16384 picture is refused: 1 to 8192 pixels a side"},
+         "could not link ostrelsrc0 to fakesink0, ostrelsrc0 can't handle caps video/x-raw, "
+         "width=(int)16384, height=(int)16384"},
     };
     for (const auto& refused : cases) {
         SCOPED_TRACE(refused.name);

@@ -1,0 +1,113 @@
+// ostrelsrc under an application that changes, queries and seeks it while
+// it runs, as gst_streaming.py drives it, and what it refuses: one error,
+// in its own words.
+#include <gtest/gtest.h>
+
+#include "ElementTools.h"
+#include "RendererFrames.h"
+
+namespace kalto::test {
+namespace {
+
+Outcome Drive(const TemporaryFolder& folder, const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{"/usr/bin/python3", OSTREL_GST_SCRIPTS "/gst_streaming.py"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunToEnd(WithElement(folder, command));
+}
+
+// GStreamer's own complaints (a buffer before its segment, a failed
+// assertion) go to standard error.
+void ExpectNoComplaint(const Outcome& run) {
+    for (const char* complaint : {"WARNING", "CRITICAL", "segment"})
+        EXPECT_EQ(run.errors.find(complaint), std::string::npos) << run.errors;
+}
+
+// is-live set while playing is kept for the next start, with one warning,
+// and the stream goes on; a live source says its latency is a frame.
+TEST(StreamingTest, IsLiveWaitsForTheNextStartAndALiveStreamHasAFramesLatency) {
+    for (const char* driven : {"live-while-playing", "latency"}) {
+        SCOPED_TRACE(driven);
+        TemporaryFolder folder;
+        const Outcome run = Drive(folder, {driven});
+        EXPECT_EQ(run.status, 0) << run.output << run.errors;
+        ExpectNoComplaint(run);
+    }
+}
+
+// A seek at rate -1, or in bytes or buffers, is refused before anything is
+// flushed: the stream goes on with the next buffer, exact.
+TEST(StreamingTest, RefusesSeeksItCannotDoAndTheStreamGoesOn) {
+    TemporaryFolder folder;
+    const std::string keys = "enter@5-6,up@12-15";
+    const Outcome run = Drive(folder, {"refused-seeks", keys, folder / "out.rgb"});
+    EXPECT_EQ(run.status, 0) << run.output << run.errors;
+    ExpectNoComplaint(run);
+    EXPECT_EQ(FirstDifferentFrame(ReadWholeFile(folder / "out.rgb"), RendererFrames(20, keys)), -1);
+}
+
+// Caps an application sets on a filter once linked: those at the edge are
+// taken, those beyond it refused while negotiating, with one error, the
+// element's own. The pad template says the same edges.
+TEST(StreamingTest, TakesCapsToTheTemplatesEdgesAndRefusesBeyondThemOnce) {
+    const struct {
+        const char* caps;
+        const char* says;  // "" for caps that are taken
+    } cases[] = {
+        {"width=8192,height=1", ""},
+        {"width=1,height=8192", ""},
+        {"framerate=1/1", ""},
+        {"framerate=1000/1", ""},
+        {"width=8193,height=1", "a 8193x1 picture is refused: 1 to 8192 pixels a side"},
+        {"width=1,height=8193", "a 1x8193 picture is refused"},
+        {"width=50000,height=50000", "a 50000x50000 picture is refused"},
+        {"width=2147483647,height=1", "a 2147483647x1 picture is refused"},
+        {"framerate=0/1", "framerate 0/1 is refused: 1/1 to 1000/1 frames a second"},
+        {"framerate=1001/1", "framerate 1001/1 is refused"},
+        {"format=I420",
+         "the pipeline asks for what the element does not make: video/x-raw, RGB or RGBA, 1 to "
+         "8192 pixels a side, 1/1 to 1000/1 frames a second"},
+    };
+    for (const auto& asked : cases) {
+        SCOPED_TRACE(asked.caps);
+        TemporaryFolder folder;
+        const Outcome run =
+            Drive(folder, {"errors", "ostrelsrc num-buffers=2 ! capsfilter name=filter ! fakesink",
+                           std::string("video/x-raw,") + asked.caps});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        ExpectNoComplaint(run);
+        if (*asked.says == '\0') {
+            EXPECT_EQ(run.output, "");
+        } else {
+            EXPECT_EQ(Occurrences(run.output, "ERROR: "), 1u) << run.output;
+            EXPECT_NE(run.output.find(asked.says), std::string::npos) << run.output;
+        }
+    }
+    TemporaryFolder folder;
+    const Outcome inspect = RunToEnd(WithElement(folder, {"gst-inspect-1.0", "ostrelsrc"}));
+    for (const char* edge :
+         {"width: [ 1, 8192 ]", "height: [ 1, 8192 ]", "framerate: [ 1/1, 1000/1 ]"})
+        EXPECT_NE(inspect.output.find(edge), std::string::npos) << inspect.output;
+}
+
+// A bad script fails the pipeline at its start with one error.
+TEST(StreamingTest, ABadScriptPostsOneError) {
+    TemporaryFolder folder;
+    const Outcome run = Drive(folder, {"errors", "ostrelsrc keys=enter@3,lft@5 ! fakesink"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output,
+              "ERROR: keys refused at \"lft\": unknown key \"lft\" (keys: enter, up, down, left, "
+              "right)\n");
+}
+
+// Its log has a category of its own, as GStreamer's elements do.
+TEST(StreamingTest, LogsUnderItsOwnDebugCategory) {
+    TemporaryFolder folder;
+    const Outcome run = RunToEnd(WithElement(
+        folder, {"env", "GST_DEBUG=ostrelsrc:5", "GST_DEBUG_NO_COLOR=1", "gst-launch-1.0", "-q",
+                 "ostrelsrc", "num-buffers=1", "!", "fakesink"}));
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find(" ostrelsrc hosts/gstreamer/OstrelSrc.cpp:"), std::string::npos) << run.errors;
+}
+
+}  // namespace
+}  // namespace kalto::test
