@@ -558,6 +558,13 @@ GstFlowReturn Fill(GstPushSrc* push, GstBuffer* buffer) {
     GST_OBJECT_UNLOCK(src);
     if (pts >= end) return GST_FLOW_EOS;
 
+    // Control sources set the keys' properties for this buffer's time.
+    GST_OBJECT_LOCK(src);
+    const GstClockTime streamTime =
+        gst_segment_to_stream_time(&GST_BASE_SRC(src)->segment, GST_FORMAT_TIME, pts);
+    GST_OBJECT_UNLOCK(src);
+    if (GST_CLOCK_TIME_IS_VALID(streamTime)) gst_object_sync_values(GST_OBJECT(src), streamTime);
+
     GST_OBJECT_LOCK(src);
     KeyScript* script = src->pendingScript;
     src->pendingScript = nullptr;
@@ -679,9 +686,10 @@ void InstallBoolean(GObjectClass* objectClass, Property property, const char* na
                     const char* blurb) {
     g_object_class_install_property(
         objectClass, property,
-        g_param_spec_boolean(name, name, blurb, FALSE,
-                             static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
-                                                      GST_PARAM_MUTABLE_PLAYING)));
+        g_param_spec_boolean(
+            name, name, blurb, FALSE,
+            static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                                     GST_PARAM_MUTABLE_PLAYING | GST_PARAM_CONTROLLABLE)));
 }
 
 void ostrel_src_class_init(OstrelSrcClass* klass) {

@@ -99,6 +99,25 @@ TEST(StreamingTest, ABadScriptPostsOneError) {
               "right)\n");
 }
 
+// A control source that holds a key's property on over a span of time
+// holds the key on exactly the frames whose time is in it: the frames of
+// the key script with those numbers. The five key properties are the
+// controllable ones.
+TEST(StreamingTest, ControlSourcesHoldKeysOnTheFramesOfTheirSpans) {
+    TemporaryFolder folder;
+    // Spans from a frame's own time, and from and to times between frames.
+    const Outcome run = RunToEnd(WithElement(
+        folder, {"/usr/bin/python3", OSTREL_GST_SCRIPTS "/gst_control.py", folder / "out.rgb",
+                 "150", "reseed:30:33", "right:60:71:100.5:110.01", "up:139.9:140.1"}));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(
+        FirstDifferentFrame(ReadWholeFile(folder / "out.rgb"),
+                            RendererFrames(150, "enter@30-32,right@60-70,right@101-110,up@140")),
+        -1);
+    const Outcome inspect = RunToEnd(WithElement(folder, {"gst-inspect-1.0", "ostrelsrc"}));
+    EXPECT_EQ(Occurrences(inspect.output, "controllable"), 5u) << inspect.output;
+}
+
 // Its log has a category of its own, as GStreamer's elements do.
 TEST(StreamingTest, LogsUnderItsOwnDebugCategory) {
     TemporaryFolder folder;
@@ -106,7 +125,8 @@ TEST(StreamingTest, LogsUnderItsOwnDebugCategory) {
         folder, {"env", "GST_DEBUG=ostrelsrc:5", "GST_DEBUG_NO_COLOR=1", "gst-launch-1.0", "-q",
                  "ostrelsrc", "num-buffers=1", "!", "fakesink"}));
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(run.errors.find(" ostrelsrc hosts/gstreamer/OstrelSrc.cpp:"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(" ostrelsrc hosts/gstreamer/OstrelSrc.cpp:"), std::string::npos)
+        << run.errors;
 }
 
 }  // namespace
