@@ -33,6 +33,7 @@ using kalto::kit::FrameTimeline;
 using kalto::kit::NearestScaler;
 
 constexpr int SceneRate = 70;
+constexpr char Author[] = "Ostrel developers <ostrel@example.org>";
 constexpr int MaxRate = 1000;
 
 enum Property {
@@ -741,11 +742,8 @@ void ostrel_src_class_init(OstrelSrcClass* klass) {
                                                       GST_PARAM_MUTABLE_READY)));
 
     gst_element_class_set_static_metadata(
-        elementClass, "Ostrel Kalto source", "Source/Video",
-        "Kalto's flowing green noise: 320x200 at 70 frames a second unless the pipeline asks "
-        "another size (1 to 8192 a side, nearest neighbour) or rate (1/1 to 1000/1); Enter "
-        "re-seeds it, the arrow keys pan it",
-        "Ostrel");
+        elementClass, "Kalto scene source", "Source/Video",
+        "Creates Kalto's flowing green noise, re-seeded and panned by keys", Author);
     GstCaps* templateCaps = gst_caps_from_string(CapsTemplate().c_str());
     gst_element_class_add_pad_template(
         elementClass, gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS, templateCaps));

@@ -2,6 +2,7 @@
 // it runs, as gst_streaming.py drives it, and what it refuses: one error,
 // in its own words.
 #include <gtest/gtest.h>
+#include <ostrel/Version.h>
 
 #include "ElementTools.h"
 #include "RendererFrames.h"
@@ -116,6 +117,24 @@ TEST(StreamingTest, ControlSourcesHoldKeysOnTheFramesOfTheirSpans) {
         -1);
     const Outcome inspect = RunToEnd(WithElement(folder, {"gst-inspect-1.0", "ostrelsrc"}));
     EXPECT_EQ(Occurrences(inspect.output, "controllable"), 5u) << inspect.output;
+}
+
+// What gst-inspect-1.0 says of the plugin and the element, from a fresh
+// registry scan of the plugin alone, which logs no warning.
+TEST(StreamingTest, DescribesItselfAsGStreamerExpectsWithoutAWarning) {
+    TemporaryFolder folder;
+    const Outcome inspect = RunToEnd(
+        WithElement(folder, {"env", "GST_PLUGIN_SYSTEM_PATH_1_0=" + folder.Path(), "GST_DEBUG=2",
+                             "GST_DEBUG_NO_COLOR=1", "gst-inspect-1.0", "ostrelsrc"}));
+    ASSERT_EQ(inspect.status, 0) << inspect.errors;
+    EXPECT_EQ(inspect.errors, "");
+    for (const char* said :
+         {"Long-name                Kalto scene source", "Klass                    Source/Video",
+          "Description              Creates Kalto's flowing green noise",
+          "Author                   Ostrel developers <ostrel@example.org>",
+          "License                  MIT/X11", "Source release date      " OSTREL_RELEASE_DATE,
+          "Binary package           Ostrel", "Origin URL               " OSTREL_HOMEPAGE_URL})
+        EXPECT_NE(inspect.output.find(said), std::string::npos) << said << "\n" << inspect.output;
 }
 
 // Its log has a category of its own, as GStreamer's elements do.
