@@ -60,26 +60,42 @@ TEST(UriTest, GstPlayPlaysItAndEndsCleanly) {
 
 // A clip of one second from 2 s into the scene, rendered to a lossless
 // file (raw RGB in Matroska): its frames are the renderer's 140 to 209.
+// On ges-launch-1.0's command line, which cuts a URI at its '?', and from
+// a project file (clip.xges), whose URI has a key script.
 TEST(UriTest, GesRendersAClipFromItsInPoint) {
-    TemporaryFolder folder;
-    const Outcome render =
-        RunToEnd(WithElement(folder, {"ges-launch-1.0", "--track-types=video", "+clip", "ostrel://",
-                                      "inpoint=2.0", "duration=1.0", "--video-caps",
-                                      "video/x-raw,format=RGB,width=320,height=200,framerate=70/1",
-                                      "-o", "file://" + (folder / "clip.mkv"), "-f",
-                                      "video/x-matroska:video/x-raw,format=RGB"}));
-    ASSERT_EQ(render.status, 0) << render.output << render.errors;
-    const Outcome decode = RunToEnd(Launch(
-        folder, {"filesrc", "location=" + (folder / "clip.mkv"), "!", "matroskademux", "!",
-                 "video/x-raw,format=RGB", "!", "filesink", "location=" + (folder / "clip.rgb")}));
-    ASSERT_EQ(decode.status, 0) << decode.errors;
-    const std::string written = ReadWholeFile(folder / "clip.rgb");
-    ASSERT_EQ(written.size(), 70 * RendererFrames::FrameBytes);
-    const RendererFrames expected(210, "");
-    for (long at = 0; at < 70; ++at)
-        ASSERT_TRUE(written.compare(at * RendererFrames::FrameBytes, RendererFrames::FrameBytes,
-                                    expected.Frame(140 + at)) == 0)
-            << "clip frame " << at << ", scene frame " << 140 + at;
+    const struct {
+        const char* name;
+        std::vector<std::string> timeline;
+        const char* keys;
+    } cases[] = {
+        {"the command line",
+         {"--track-types=video", "+clip", "ostrel://", "inpoint=2.0", "duration=1.0",
+          "--video-caps", "video/x-raw,format=RGB,width=320,height=200,framerate=70/1"},
+         ""},
+        {"a project", {"-l", "file://" OSTREL_GST_SCRIPTS "/clip.xges"}, "enter@150-152"},
+    };
+    for (const auto& rendered : cases) {
+        SCOPED_TRACE(rendered.name);
+        TemporaryFolder folder;
+        std::vector<std::string> command{"ges-launch-1.0"};
+        command.insert(command.end(), rendered.timeline.begin(), rendered.timeline.end());
+        command.insert(command.end(), {"-o", "file://" + (folder / "clip.mkv"), "-f",
+                                       "video/x-matroska:video/x-raw,format=RGB"});
+        const Outcome render = RunToEnd(WithElement(folder, command));
+        ASSERT_EQ(render.status, 0) << render.output << render.errors;
+        const Outcome decode =
+            RunToEnd(Launch(folder, {"filesrc", "location=" + (folder / "clip.mkv"), "!",
+                                     "matroskademux", "!", "video/x-raw,format=RGB", "!",
+                                     "filesink", "location=" + (folder / "clip.rgb")}));
+        ASSERT_EQ(decode.status, 0) << decode.errors;
+        const std::string written = ReadWholeFile(folder / "clip.rgb");
+        ASSERT_EQ(written.size(), 70 * RendererFrames::FrameBytes);
+        const RendererFrames expected(210, rendered.keys);
+        for (long at = 0; at < 70; ++at)
+            ASSERT_TRUE(written.compare(at * RendererFrames::FrameBytes, RendererFrames::FrameBytes,
+                                        expected.Frame(140 + at)) == 0)
+                << "clip frame " << at << ", scene frame " << 140 + at;
+    }
 }
 
 // A bad address fails the pipeline with GStreamer's URI error, naming what
