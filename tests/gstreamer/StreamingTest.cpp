@@ -2,6 +2,9 @@
 // it runs, as gst_streaming.py drives it, and what it refuses: one error,
 // in its own words.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include <ostrel/Version.h>
 
 #include "ElementTools.h"
@@ -144,8 +147,17 @@ TEST(StreamingTest, LogsUnderItsOwnDebugCategory) {
         folder, {"env", "GST_DEBUG=ostrelsrc:5", "GST_DEBUG_NO_COLOR=1", "gst-launch-1.0", "-q",
                  "ostrelsrc", "num-buffers=1", "!", "fakesink"}));
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(run.errors.find(" ostrelsrc hosts/gstreamer/OstrelSrc.cpp:"), std::string::npos)
-        << run.errors;
+    // A line of the category, from the element's source file (named by the
+    // path the build gives it).
+    bool logged = false;
+    for (size_t from = 0; from < run.errors.size() && !logged;) {
+        const size_t end = std::min(run.errors.find('\n', from), run.errors.size());
+        const std::string line = run.errors.substr(from, end - from);
+        logged = line.find(" ostrelsrc ") != std::string::npos &&
+                 line.find("OstrelSrc.cpp:") != std::string::npos;
+        from = end + 1;
+    }
+    EXPECT_TRUE(logged) << run.errors;
 }
 
 }  // namespace
