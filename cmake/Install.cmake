@@ -13,16 +13,16 @@
 # works wherever it is moved (ostrel.pc under /usr or /usr/local excepted).
 include(CMakePackageConfigHelpers)
 
-install(TARGETS kalto-view kalto-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS OstrelKalto LIBRARY DESTINATION ${OSTREL_INSTALL_MODULE_DIR})
+install(TARGETS kalto-view kalto-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+install(TARGETS OstrelKalto LIBRARY DESTINATION ${OSTREL_INSTALL_MODULE_DIR} COMPONENT module)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ostrel DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-        FILES_MATCHING PATTERN "*.h")
+        COMPONENT development FILES_MATCHING PATTERN "*.h")
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/kalto-view.1 ${PROJECT_SOURCE_DIR}/docs/man/kalto-render.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/user/ DESTINATION ${OSTREL_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/user/ DESTINATION ${OSTREL_INSTALL_DOCDIR} COMPONENT runtime)
 option(OSTREL_INSTALL_LICENSE "Install LICENSE with the documentation" ON)
 if(OSTREL_INSTALL_LICENSE)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${OSTREL_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${OSTREL_INSTALL_DOCDIR} COMPONENT runtime)
 endif()
 
 # find_package(Ostrel CONFIG): the config file finds the tree from its own
@@ -36,7 +36,7 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/sdk/OstrelConfig.cmake
 write_basic_package_version_file(${sdk_dir}/OstrelConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${sdk_dir}/OstrelConfig.cmake ${sdk_dir}/OstrelConfigVersion.cmake
-        DESTINATION ${OSTREL_INSTALL_CMAKEDIR})
+        DESTINATION ${OSTREL_INSTALL_CMAKEDIR} COMPONENT development)
 
 # pkg-config ostrel: relative to the .pc file's own folder, so that the tree
 # can move; a system prefix, known only at install time, is written as it
@@ -51,5 +51,5 @@ file(RELATIVE_PATH OSTREL_PC_MODULE "${CMAKE_INSTALL_PREFIX}"
 configure_file(${PROJECT_SOURCE_DIR}/cmake/sdk/ostrel.pc.in ${sdk_dir}/ostrel.pc @ONLY)
 install(CODE "set(OSTREL_PC_FILE \"${sdk_dir}/ostrel.pc\")
 set(OSTREL_PC_UP \"${pc_up}\")
-set(OSTREL_PC_DIR \"${OSTREL_INSTALL_PKGCONFIGDIR}\")")
-install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/sdk/InstallPkgConfig.cmake)
+set(OSTREL_PC_DIR \"${OSTREL_INSTALL_PKGCONFIGDIR}\")" COMPONENT development)
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/sdk/InstallPkgConfig.cmake COMPONENT development)

@@ -52,4 +52,4 @@ endif()
 add_subdirectory(${PROJECT_SOURCE_DIR}/web ${PROJECT_BINARY_DIR}/web-page)
 add_dependencies(ostrel_web_page ostrel_web-module)
 
-install(DIRECTORY ${OSTREL_WEB_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ostrel/web)
+install(DIRECTORY ${OSTREL_WEB_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ostrel/web COMPONENT web)
