@@ -7,7 +7,8 @@
 #   share/man/man1/          kalto-view.1, kalto-render.1
 #   share/doc/ostrel/        the user documents, docs/user/*.md, and LICENSE
 #                            (unless OSTREL_INSTALL_LICENSE is off, as in the
-#                            Debian packages, whose copyright file holds it)
+#                            Debian packages, whose copyright file holds it);
+#                            examples/minimal-host, the smallest host
 # Other parts of the build add their own files next to these. Every path
 # written into an installed file is relative to that file, so the tree
 # works wherever it is moved (ostrel.pc under /usr or /usr/local excepted).
@@ -20,6 +21,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ostrel DESTINATION ${CMAKE_INSTA
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/kalto-view.1 ${PROJECT_SOURCE_DIR}/docs/man/kalto-render.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/user/ DESTINATION ${OSTREL_INSTALL_DOCDIR} COMPONENT runtime)
+# The smallest host, to start one from (find_package(Ostrel) or pkg-config).
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/minimal-host DESTINATION ${OSTREL_INSTALL_DOCDIR}/examples
+        COMPONENT development)
 option(OSTREL_INSTALL_LICENSE "Install LICENSE with the documentation" ON)
 if(OSTREL_INSTALL_LICENSE)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${OSTREL_INSTALL_DOCDIR} COMPONENT runtime)
@@ -53,3 +57,16 @@ install(CODE "set(OSTREL_PC_FILE \"${sdk_dir}/ostrel.pc\")
 set(OSTREL_PC_UP \"${pc_up}\")
 set(OSTREL_PC_DIR \"${OSTREL_INSTALL_PKGCONFIGDIR}\")" COMPONENT development)
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/sdk/InstallPkgConfig.cmake COMPONENT development)
+
+# Every install rule names its component, and each Debian package installs
+# its own (debian/rules): the build's components, one a line, in
+# install-components.txt, written once every folder has added its rules.
+function(ostrel_write_install_components)
+  get_cmake_property(components COMPONENTS)
+  if("Unspecified" IN_LIST components)
+    message(FATAL_ERROR "an install() rule names no COMPONENT (the components: ${components})")
+  endif()
+  list(JOIN components "\n" lines)
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/install-components.txt CONTENT "${lines}\n" @ONLY)
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL ostrel_write_install_components)
