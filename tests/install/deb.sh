@@ -50,13 +50,24 @@ grep -qxF "./ostrel_$version.orig.tar.gz" "$scratch/made" || fail "no upstream t
 (cd "$scratch/second/copy" && ls ./*.deb ./*.dsc ./*.tar.*) | cmp -s - "$scratch/made" ||
     fail "the two builds made other files"
 while read -r file; do
-    cmp -s "$scratch/one/$file" "$scratch/second/copy/$file" || fail "$file differs between the two builds"
-done <"$scratch/made"
-echo "deb: $(wc -l <"$scratch/made") files, byte-identical from both builds"
+    cmp -s "$scratch/one/$file" "$scratch/second/copy/$file" || echo "$file"
+done <"$scratch/made" >"$scratch/differing"
+if [ -s "$scratch/differing" ]; then
+    fail "these differ between the two builds: $(tr '\n' ' ' <"$scratch/differing")"
+else
+    echo "deb: $(wc -l <"$scratch/made") files, byte-identical from both builds"
+fi
 grep '[.]deb$' "$scratch/made" >"$scratch/debs"
 
-if ! lintian --pedantic --display-info --fail-on error,warning "$changes" >"$scratch/lintian.log" 2>&1; then
-    fail "lintian:"; cat "$scratch/lintian.log" >&2
+status=0
+lintian --pedantic --display-info "$changes" >"$scratch/lintian.log" 2>&1 || status=$?
+# 2: it found errors, which the next lines show.
+[ $status -eq 0 ] || [ $status -eq 2 ] || { fail "lintian could not run:"; cat "$scratch/lintian.log" >&2; }
+# No error and no warning but the one no sources can mend (debian/control
+# says why): the first upload's changelog entry closes no announcement bug.
+if grep -E '^[EW]: ' "$scratch/lintian.log" | grep -v '^W: [^:]*: initial-upload-closes-no-bugs ' |
+    grep .; then
+    fail "lintian's errors and warnings (above); in full:"; cat "$scratch/lintian.log" >&2
 fi
 # A tag lintian reports below a warning stays only where debian/ says why.
 sed -n 's/^[PI]: [^:]*: \([a-z0-9-]*\).*/\1/p' "$scratch/lintian.log" | sort -u | while read -r tag; do
