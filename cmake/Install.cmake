@@ -58,14 +58,12 @@ set(OSTREL_PC_UP \"${pc_up}\")
 set(OSTREL_PC_DIR \"${OSTREL_INSTALL_PKGCONFIGDIR}\")" COMPONENT development)
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/sdk/InstallPkgConfig.cmake COMPONENT development)
 
-# Every install rule names its component, and each Debian package installs
-# its own (debian/rules): the build's components, one a line, in
-# install-components.txt, written once every folder has added its rules.
+# Each Debian package installs its component (debian/rules, which checks
+# that every component is in a package): the build's components, one a
+# line, in install-components.txt, written once every folder has added its
+# rules (a rule that names none adds "Unspecified").
 function(ostrel_write_install_components)
   get_cmake_property(components COMPONENTS)
-  if("Unspecified" IN_LIST components)
-    message(FATAL_ERROR "an install() rule names no COMPONENT (the components: ${components})")
-  endif()
   list(JOIN components "\n" lines)
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/install-components.txt CONTENT "${lines}\n" @ONLY)
 endfunction()
