@@ -21,8 +21,11 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ostrel DESTINATION ${CMAKE_INSTA
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/kalto-view.1 ${PROJECT_SOURCE_DIR}/docs/man/kalto-render.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/user/ DESTINATION ${OSTREL_INSTALL_DOCDIR} COMPONENT runtime)
-# The smallest host, to start one from (find_package(Ostrel) or pkg-config).
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/minimal-host DESTINATION ${OSTREL_INSTALL_DOCDIR}/examples
+# The smallest host, to start one from (find_package(Ostrel) or pkg-config),
+# with the documents unless a distribution's SDK package keeps it in its own.
+set(OSTREL_INSTALL_EXAMPLESDIR "${OSTREL_INSTALL_DOCDIR}/examples" CACHE STRING
+    "Where the example host is installed, under the prefix")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/minimal-host DESTINATION ${OSTREL_INSTALL_EXAMPLESDIR}
         COMPONENT development)
 option(OSTREL_INSTALL_LICENSE "Install LICENSE with the documentation" ON)
 if(OSTREL_INSTALL_LICENSE)

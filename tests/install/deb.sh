@@ -94,7 +94,7 @@ expect ostrel /usr/bin/kalto-view /usr/bin/kalto-render \
     /usr/share/bash-completion/completions/kalto-render /usr/share/zsh/vendor-completions/_kalto-render
 expect ostrel-dev /usr/include/ostrel/Scene.h /usr/include/ostrel/HostServices.h \
     "/usr/lib/$multiarch/cmake/Ostrel/OstrelConfig.cmake" "/usr/lib/$multiarch/pkgconfig/ostrel.pc" \
-    /usr/share/doc/ostrel/examples/minimal-host/minimal_host.cpp
+    /usr/share/doc/ostrel-dev/examples/minimal-host/minimal_host.cpp
 expect ostrel-frei0r-plugin /usr/lib/frei0r-1/kalto.so /usr/share/kdenlive/generators/ostrel.xml \
     /usr/share/ostrel/kalto.mlt
 expect gstreamer1.0-ostrel "/usr/lib/$multiarch/gstreamer-1.0/libgstostrel.so"
