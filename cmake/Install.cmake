@@ -5,7 +5,8 @@
 #   <libdir>/pkgconfig/      ostrel.pc: the same for pkg-config
 #   share/doc/ostrel/        the user documents, docs/user/*.md, and LICENSE     (runtime)
 #                            (unless OSTREL_INSTALL_LICENSE is off, as in the
-#                            Debian packages, whose copyright file holds it)
+#                            Debian packages, whose copyright file holds it);
+#                            examples/minimal-host, the smallest host      (development)
 # Each program and plugin installs itself, its page and its completions
 # from its declaration (cmake/Programs.cmake, which lists the components);
 # other parts of the build add their own files next to these, each rule in
@@ -19,6 +20,12 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ostrel DESTINATION ${CMAKE_INSTA
         COMPONENT development FILES_MATCHING PATTERN "*.h")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/user/ DESTINATION ${OSTREL_INSTALL_DOCDIR}
         COMPONENT runtime)
+# The smallest host, to start one from (find_package(Ostrel) or pkg-config),
+# with the documents unless a distribution's SDK package keeps it in its own.
+set(OSTREL_INSTALL_EXAMPLESDIR "${OSTREL_INSTALL_DOCDIR}/examples" CACHE STRING
+    "Where the example host is installed, under the prefix")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/minimal-host DESTINATION ${OSTREL_INSTALL_EXAMPLESDIR}
+        COMPONENT development)
 option(OSTREL_INSTALL_LICENSE "Install LICENSE with the documentation" ON)
 if(OSTREL_INSTALL_LICENSE)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${OSTREL_INSTALL_DOCDIR} COMPONENT runtime)
@@ -52,3 +59,14 @@ install(CODE "set(OSTREL_PC_FILE \"${sdk_dir}/ostrel.pc\")
 set(OSTREL_PC_UP \"${pc_up}\")
 set(OSTREL_PC_DIR \"${OSTREL_INSTALL_PKGCONFIGDIR}\")" COMPONENT development)
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/sdk/InstallPkgConfig.cmake COMPONENT development)
+
+# Each Debian package installs its component (debian/rules, which checks
+# that every component is in a package): the build's components, one a
+# line, in install-components.txt, written once every folder has added its
+# rules (a rule that names none adds "Unspecified").
+function(ostrel_write_install_components)
+  get_cmake_property(components COMPONENTS)
+  list(JOIN components "\n" lines)
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/install-components.txt CONTENT "${lines}\n" @ONLY)
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL ostrel_write_install_components)

@@ -22,3 +22,13 @@ set(OSTREL_REPOSITORY_URL "https://ostrel.example.org/git/ostrel.git")
 set(OSTREL_BROWSE_URL "https://ostrel.example.org/git/ostrel")
 set(OSTREL_BUGS_URL "https://ostrel.example.org/issues")
 set(OSTREL_RELEASES_URL "https://ostrel.example.org/releases/")
+# The viewer's id on Linux desktops (its desktop entry, icon and AppStream
+# metainfo): the home page's domain reversed, then the program.
+string(REGEX REPLACE "^[a-z]+://([^/:]+).*$" "\\1" _ostrel_home_domain "${OSTREL_HOMEPAGE_URL}")
+string(REPLACE "." ";" _ostrel_home_labels "${_ostrel_home_domain}")
+list(REVERSE _ostrel_home_labels)
+list(JOIN _ostrel_home_labels "." _ostrel_home_reversed)
+set(OSTREL_VIEWER_ID "${_ostrel_home_reversed}.KaltoView")
+unset(_ostrel_home_domain)
+unset(_ostrel_home_labels)
+unset(_ostrel_home_reversed)

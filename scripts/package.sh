@@ -1,31 +1,61 @@
 #!/usr/bin/env bash
 # Makes the packages into build/packages/:
-#   *_<version>_<arch>.deb, .changes   the Debian packages (debian/control), made
-#                                      by dpkg-buildpackage from a clean copy of
-#                                      the sources, as a distribution builds them
+#   ostrel_<version>.orig.tar.gz       the upstream sources, by `git archive`
+#                                      (all but debian/)
+#   ostrel_<version>-<rev>.dsc, .debian.tar.xz, *_<arch>.deb, .changes
+#                                      the Debian source and binary packages
+#                                      (debian/control), made by
+#                                      dpkg-buildpackage from them as a
+#                                      distribution builds them
 #   ostrel-<version>-win32.zip         the Windows module, the Win32 host, the
 #                                      headers a Windows host uses, the licence
-# Both are reproducible: dpkg-buildpackage dates the packages by
-# debian/changelog; the zip's times are SOURCE_DATE_EPOCH, the last commit's
-# time unless it is set.
-#   scripts/package.sh                   both, into build/packages/
+# All are reproducible: the tarball holds the commit's time, dpkg-buildpackage
+# dates the packages by debian/changelog; the zip's times are
+# SOURCE_DATE_EPOCH, the last commit's time unless it is set.
+#   scripts/package.sh                   all of them, into build/packages/
 #   scripts/package.sh --debian FOLDER   the Debian packages alone, built in
-#                                        FOLDER/ostrel and left in FOLDER (the
-#                                        environment's DEB_BUILD_OPTIONS, umask,
-#                                        time zone and locale apply)
+#                                        FOLDER/ostrel-<version> and left in
+#                                        FOLDER (the environment's
+#                                        DEB_BUILD_OPTIONS, umask, time zone
+#                                        and locale apply)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The sources as a fresh clone has them: the files git knows of and the new
-# ones it does not ignore, copied into $1/ostrel and built there.
+# What to pack: HEAD, or with uncommitted changes the sources as a fresh
+# clone would have them after committing them (the files git knows of and
+# the new ones it does not ignore), as a commit on no branch dated as HEAD,
+# so that the same sources give the same tarball.
+source_commit() {
+  if [ -z "$(git status --porcelain)" ]; then
+    git rev-parse HEAD
+    return
+  fi
+  local index tree
+  index=$(mktemp)
+  cp "$(git rev-parse --git-path index)" "$index"
+  GIT_INDEX_FILE=$index git add -A
+  tree=$(GIT_INDEX_FILE=$index git write-tree)
+  rm -f "$index"
+  GIT_AUTHOR_NAME=package.sh GIT_AUTHOR_EMAIL= GIT_COMMITTER_NAME=package.sh GIT_COMMITTER_EMAIL= \
+    GIT_AUTHOR_DATE="$(git log -1 --format=%cI)" GIT_COMMITTER_DATE="$(git log -1 --format=%cI)" \
+    git commit-tree "$tree" -p HEAD -m "the working tree"
+}
+
+# The upstream tarball ostrel_<version>.orig.tar.gz in $1, unpacked in
+# $1/ostrel-<version> with debian/ added, and built there.
 debian_packages() {
-  local copy="$1/ostrel"
-  rm -rf "$copy"
-  mkdir -p "$copy"
-  git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
-    tar -c --null -T - -f - | tar -x -f - -C "$copy"
-  (cd "$copy" && dpkg-buildpackage -us -uc -b)
+  local version upstream commit sources
+  version=$(dpkg-parsechangelog -S Version)
+  upstream=${version%-*}
+  commit=$(source_commit)
+  sources="$1/ostrel-$upstream"
+  rm -rf "$sources" "$1"/ostrel_*
+  mkdir -p "$1"
+  git archive --format=tar --prefix="ostrel-$upstream/" "$commit" -- . ':(exclude)debian' |
+    gzip -9n >"$1/ostrel_$upstream.orig.tar.gz"
+  tar -xzf "$1/ostrel_$upstream.orig.tar.gz" -C "$1"
+  git archive --format=tar "$commit" debian | tar -xf - -C "$sources"
+  (cd "$sources" && dpkg-buildpackage -us -uc)
 }
 
 if [ "${1:-}" = --debian ]; then
@@ -43,5 +73,5 @@ cmake --build --preset default -j "$(nproc)" >/dev/null
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} \
   cpack --config build/default/CPackConfig.cmake -B "$packages" | grep 'package: '
 debian_packages build/debian >build/debian.log 2>&1 || { tail -n 40 build/debian.log >&2; exit 1; }
-mv build/debian/*.deb build/debian/*.changes build/debian/*.buildinfo "$packages"/
+find build/debian -maxdepth 1 -type f -exec mv -t "$packages" {} +
 for deb in "$packages"/*.deb; do echo "package: $deb"; done

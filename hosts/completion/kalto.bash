@@ -59,6 +59,10 @@ _kalto_view()
             _filedir so
             return
             ;;
+        --save-folder)
+            _filedir -d
+            return
+            ;;
         --aspect)
             COMPREPLY=($(compgen -W '16:10 4:3' -- "$cur"))
             return
@@ -80,7 +84,7 @@ _kalto_view()
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--scale --aspect --rate --frames --paused --fps --no-fps
             --renderer --display --module --help -h --version --window --window-id --root
-            --reseed --pan' -- "$cur"))
+            --reseed --pan --save-folder' -- "$cur"))
     fi
 }
 complete -F _kalto_view kalto-view

@@ -2,6 +2,7 @@
 
 #include "Letterbox.h"
 #include "RendererChoice.h"
+#include "WindowIcon.h"
 
 namespace kalto {
 namespace {
@@ -88,6 +89,7 @@ std::unique_ptr<Screen> Screen::Open(const ViewOptions& options, std::string& er
             return nullptr;
         }
         screen->window_ = screen->own_;
+        SetWindowIcon(screen->own_);
     }
     screen->drawing_ = gpu ? OpenGpuDrawing(screen->window_, options.fourByThree, error)
                            : OpenSoftwareDrawing(screen->window_, options.fourByThree, error);

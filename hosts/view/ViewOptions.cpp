@@ -23,6 +23,8 @@ const char ViewUsage[] =
     "  --display D    the X display (else $DISPLAY)\n"
     "  --module PATH  the scene module (Ostrel.Kalto.so next to this program, or\n"
     "                 the installed one in ../lib/ostrel/)\n"
+    "  --save-folder F  where F12 saves frames (the pictures folder, as\n"
+    "                 xdg-user-dir PICTURES names it, else the home folder)\n"
     "  --help, -h     this text\n"
     "  --version      the program's version\n"
     "\n"
@@ -40,14 +42,14 @@ const char ViewUsage[] =
     "\n"
     "Keys: Enter and the arrows go to the scene while held; P pauses and, while\n"
     "paused, Space steps one frame; F11 toggles full screen; F12 saves the frame\n"
-    "as kalto-frame-NNNNNN.png in the current folder; Esc or Q quits.\n";
+    "as kalto-frame-NNNNNN.png and says where; Esc or Q quits.\n";
 
 namespace {
 
 // The options that take a value; --fps does when one follows it.
 bool TakesValue(const std::string& option) {
     for (const char* name : {"--scale", "--aspect", "--rate", "--frames", "--module", "--window-id",
-                             "--reseed", "--pan", "--renderer", "--display"})
+                             "--reseed", "--pan", "--renderer", "--display", "--save-folder"})
         if (option == name) return true;
     return false;
 }
@@ -119,6 +121,8 @@ ViewOptions ParseViewOptions(int argc, char** argv) {
             options.frames = line.Number(1, 1000000000);
         } else if (option == "--module") {
             options.module = line.Path();
+        } else if (option == "--save-folder") {
+            options.saveFolder = line.Path();
         } else if (option == "--paused") {
             options.paused = true;
         } else if (option == "--help") {

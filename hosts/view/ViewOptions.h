@@ -17,7 +17,8 @@ struct ViewOptions {
     bool paused = false;
     bool showFrameRate = false;  // over the picture, as a screensaver hack's -fps
     Renderer renderer = Renderer::Auto;
-    std::string display;  // -display: the X display, else $DISPLAY
+    std::string saveFolder;  // --save-folder: where F12 saves, else the pictures folder
+    std::string display;     // -display: the X display, else $DISPLAY
     bool help = false;
     bool version = false;
 

@@ -2,9 +2,7 @@
 // or, with --window-id or --root, in another program's window
 // (ForeignWindow.h). Screen.h owns the window and how it is drawn on.
 #include <SDL.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "FramePacer.h"
 #include "FramePixels.h"
 #include "FrameRateOverlay.h"
+#include "PicturesFolder.h"
 #include "RunProgram.h"
 #include "SceneHost.h"
 #include "SceneModule.h"
@@ -179,9 +178,9 @@ private:
         saveFrame_ = false;
         char name[40];
         std::snprintf(name, sizeof name, "kalto-frame-%06ld.png", host_.FrameNumber());
-        char folder[PATH_MAX];
-        const std::string path =
-            (getcwd(folder, sizeof folder) ? std::string(folder) + "/" : std::string()) + name;
+        const std::string folder =
+            options_.saveFolder.empty() ? PicturesFolder() : options_.saveFolder;
+        const std::string path = folder + "/" + name;
         std::string error;
         if (SavePalettedPng(path, host_.Frame(), host_.Colours(), error)) {
             std::printf("%s: saved %s\n", Program, path.c_str());

@@ -3,11 +3,11 @@
 get: the generator description where the editor that reads generators/*.xml
 looks, naming the frei0r plugin's parameters as melt itself reads them from
 the plugin (names, order, kinds, ranges, defaults); and the clip kalto.mlt,
-whose frames melt renders byte for byte as kalto-render renders its key
+whose frames MLT plays byte for byte as kalto-render renders its key
 script.
 
 Usage: check_editor_files.py BUILD RENDERER DATADIR FREI0R_DIR GENERATORS_DIR [PRELOAD]
-(PRELOAD: the sanitizers' run-time, for melt to load a sanitized plugin)
+(PRELOAD: the sanitizers' run-time, for MLT to load a sanitized plugin)
 """
 import os
 import subprocess
@@ -70,25 +70,28 @@ with tempfile.TemporaryDirectory() as prefix:
     check(described[-1].get("type") == "fixed" and described[-1].get("default") == "0",
           "the milliseconds switch is not kept off (MLT gives seconds)")
 
-    # The clip: its frames as kalto-render makes them from the same script.
+    # The clip: its frames, as MLT plays it for an editor, are those
+    # kalto-render makes from the same script. (Not through melt's file
+    # consumer, which starts its thread before it marks itself running: on
+    # a busy machine the thread may see itself stopped and write nothing,
+    # or melt may wait for it for ever.)
     clip = os.path.join(prefix, datadir, "ostrel", "kalto.mlt")
     producer = ElementTree.parse(clip).getroot().find("producer")
     properties = {p.get("name"): p.text for p in producer.findall("property")}
     frames = int(properties["length"])
     with tempfile.TemporaryDirectory() as folder:
-        melted, rendered = os.path.join(folder, "melt.rgb"), os.path.join(folder, "render.rgb")
-        subprocess.run(["melt", "-quiet", clip, "-consumer", "avformat:" + melted,
-                        "f=rawvideo", "vcodec=rawvideo", "pix_fmt=rgb24", "an=1"],
-                       env=environment, check=True, capture_output=True)
+        played, rendered = os.path.join(folder, "mlt.rgb"), os.path.join(folder, "render.rgb")
+        subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "play_clip.py"),
+                        clip, played], env=environment, check=True, capture_output=True)
         subprocess.run([renderer, "--frames", str(frames), "--keys", properties["keys"],
                         "--raw", rendered], check=True)
-        with open(melted, "rb") as first, open(rendered, "rb") as second:
-            melt_bytes, render_bytes = first.read(), second.read()
-        check(len(melt_bytes) == frames * 192000,
-              f"melt rendered {len(melt_bytes) / 192000} frames of the clip, not {frames}")
-        differing = next((n for n in range(frames) if melt_bytes[n * 192000:(n + 1) * 192000]
+        with open(played, "rb") as first, open(rendered, "rb") as second:
+            played_bytes, render_bytes = first.read(), second.read()
+        check(len(played_bytes) == frames * 192000,
+              f"MLT played {len(played_bytes) / 192000} frames of the clip, not {frames}")
+        differing = next((n for n in range(frames) if played_bytes[n * 192000:(n + 1) * 192000]
                           != render_bytes[n * 192000:(n + 1) * 192000]), None)
-        check(differing is None, f"melt's frame {differing} is not kalto-render's")
+        check(differing is None, f"MLT's frame {differing} is not kalto-render's")
 
 for failure in failures:
     print(failure, file=sys.stderr)

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "FramePixels.h"
@@ -106,11 +107,44 @@ TEST_F(ViewerTest, RunsTheGivenFramesAndQuits) {
     EXPECT_EQ(viewer.Wait(60), 0) << ReadWholeFile(folder / "err");
 }
 
+// The window is the one the desktop entry names (StartupWMClass), and it
+// carries the viewer's icon.
+TEST_F(ViewerTest, WindowHasTheDesktopEntrysClassAndTheIcon) {
+    std::string entryClass;
+    std::istringstream entry(ReadWholeFile(KALTO_DESKTOP_ENTRY_PATH));
+    for (std::string line; std::getline(entry, line);)
+        if (line.rfind("StartupWMClass=", 0) == 0) entryClass = line.substr(line.find('=') + 1);
+    ASSERT_FALSE(entryClass.empty()) << KALTO_DESKTOP_ENTRY_PATH << " has no StartupWMClass";
+    ChildProcess viewer({Viewer}, folder / "out", folder / "err");
+    ASSERT_TRUE(viewer.Started());
+    const std::string window =
+        XdoTool({"search", "--sync", "--limit", "1", "--name", "^kalto-view"});
+    ASSERT_FALSE(window.empty());
+    const std::string id = window.substr(0, window.find('\n'));
+    const Outcome properties = RunToEnd({"xprop", "-id", id, "WM_CLASS", "_NET_WM_ICON"});
+    XdoTool({"windowfocus", "--sync", id});
+    XdoTool({"key", "Escape"});
+    EXPECT_EQ(viewer.Wait(30), 0) << ReadWholeFile(folder / "err");
+    ASSERT_EQ(properties.status, 0) << properties.errors;
+    EXPECT_NE(properties.output.find("WM_CLASS(STRING) = \"" + entryClass + "\", \"" + entryClass +
+                                     "\"\n"),
+              std::string::npos)
+        << properties.output.substr(0, 200);
+    EXPECT_NE(properties.output.find("Icon (48 x 48)"), std::string::npos)
+        << properties.output.substr(0, 200);
+}
+
 // Paused, so that each Space makes exactly one frame: frame 1 without a
 // key, then frame 2 with Enter held down, the first re-seed after start-up
-// and so pattern 1. F12 saves each of them.
+// and so pattern 1. F12 saves each of them in the pictures folder that the
+// user's user-dirs.dirs names, as xdg-user-dir does.
 TEST_F(ViewerTest, HeldEnterReachesTheScene) {
-    ChildProcess viewer({Viewer, "--paused"}, folder / "out", folder / "err", -1, folder.Path());
+    std::filesystem::create_directories(folder / "config");
+    std::filesystem::create_directories(folder / "Shots");
+    std::ofstream(folder / "config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Shots\"\n";
+    setenv("HOME", folder.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    ChildProcess viewer({Viewer, "--paused"}, folder / "out", folder / "err");
     ASSERT_TRUE(viewer.Started());
     const std::string window =
         XdoTool({"search", "--sync", "--limit", "1", "--name", "^kalto-view"});
@@ -124,11 +158,11 @@ TEST_F(ViewerTest, HeldEnterReachesTheScene) {
     XdoTool({"keyup", "Return", "key", "Escape"});
     EXPECT_EQ(viewer.Wait(30), 0) << ReadWholeFile(folder / "err");
 
-    EXPECT_EQ(both, "kalto-view: saved " + (folder / "kalto-frame-000001.png") +
-                        "\nkalto-view: saved " + (folder / "kalto-frame-000002.png") + "\n");
+    EXPECT_EQ(both, "kalto-view: saved " + (folder / "Shots/kalto-frame-000001.png") +
+                        "\nkalto-view: saved " + (folder / "Shots/kalto-frame-000002.png") + "\n");
     Picture withoutKey, withEnter;
-    ASSERT_TRUE(ReadPng(folder / "kalto-frame-000001.png", withoutKey));
-    ASSERT_TRUE(ReadPng(folder / "kalto-frame-000002.png", withEnter));
+    ASSERT_TRUE(ReadPng(folder / "Shots/kalto-frame-000001.png", withoutKey));
+    ASSERT_TRUE(ReadPng(folder / "Shots/kalto-frame-000002.png", withEnter));
     EXPECT_FALSE(RowZeroIsStripes(withoutKey)) << "no key: a filter step";
     EXPECT_TRUE(RowZeroIsStripes(withEnter)) << "Enter held: re-seeded with pattern 1";
 }
@@ -138,8 +172,9 @@ TEST_F(ViewerTest, HeldEnterReachesTheScene) {
 // frame 2, and the arrows are held on both: the renderer's frame 2 with
 // those keys.
 TEST_F(ViewerTest, HoldsTheKeysItsOptionsName) {
-    ChildProcess viewer({Viewer, "--paused", "--fps", "2", "--reseed", "1", "--pan", "up+right"},
-                        folder / "out", folder / "err", -1, folder.Path());
+    ChildProcess viewer({Viewer, "--paused", "--fps", "2", "--reseed", "1", "--pan", "up+right",
+                         "--save-folder", folder.Path()},
+                        folder / "out", folder / "err");
     ASSERT_TRUE(viewer.Started());
     const std::string window =
         XdoTool({"search", "--sync", "--limit", "1", "--name", "^kalto-view"});
@@ -166,7 +201,8 @@ TEST_F(ViewerTest, HoldsTheKeysItsOptionsName) {
 // error, naming no option the viewer does not have.
 TEST_F(ViewerTest, KeepsAFrameFileThatExists) {
     std::ofstream(folder / "kalto-frame-000000.png") << "mine";
-    ChildProcess viewer({Viewer, "--paused"}, folder / "out", folder / "err", -1, folder.Path());
+    ChildProcess viewer({Viewer, "--paused", "--save-folder", folder.Path()}, folder / "out",
+                        folder / "err");
     ASSERT_TRUE(viewer.Started());
     const std::string window =
         XdoTool({"search", "--sync", "--limit", "1", "--name", "^kalto-view"});

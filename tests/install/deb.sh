@@ -1,13 +1,17 @@
 #!/bin/sh
-# The Debian packages, made by scripts/package.sh (dpkg-buildpackage from a
-# clean copy of the sources, debhelper's own defaults, the tests in
-# dh_auto_test), built twice: the second copy in another folder, with
+# The Debian packages, made by scripts/package.sh (the upstream tarball by
+# git archive, dpkg-buildpackage on it, debhelper's own defaults, the tests
+# in dh_auto_test), built twice: the second copy in another folder, with
 # another umask, time zone and locale and without the tests, must give the
-# same bytes in every package. Then the first build's packages: lintian on
-# the .changes finds no error or warning; each package holds its part, in
-# the folders the build's layout names; unpacked into a scratch root the
-# programs run and make the built renderer's frames, the plugin does in
-# ffmpeg, and examples/minimal-host builds against the packaged SDK.
+# same bytes in the upstream tarball, the source package and every binary
+# package. Then the first build's: lintian --pedantic on the .changes (the
+# source and every package) finds no error or warning, and each pedantic
+# or informational tag it reports is explained in debian/; each package
+# holds its part, in the folders the build's layout names, and the module
+# package is Multi-Arch: same with the programs and the SDK depending on
+# it; unpacked into a scratch root the programs run and make the built
+# renderer's frames, the plugin does in ffmpeg, and examples/minimal-host
+# builds against the packaged SDK.
 #   deb.sh SOURCE_DIR BUILD_DIR SCRATCH_DIR VERSION
 set -eu
 source_dir=$(cd "$1" && pwd) build=$(cd "$2" && pwd) scratch=$3 version=$4
@@ -33,24 +37,48 @@ build_packages "$scratch/second/copy" 077 Pacific/Kiritimati POSIX nocheck ||
 
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-changes=$scratch/one/ostrel_${version}_$arch.changes
-[ -f "$changes" ] || { fail "no $changes (is debian/changelog at $version?)"; ls "$scratch/one" >&2; exit 1; }
+debian_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+[ "${debian_version%-*}" = "$version" ] ||
+    fail "debian/changelog is at $debian_version, the sources at $version"
+changes=$scratch/one/ostrel_${debian_version}_$arch.changes
+[ -f "$changes" ] || { fail "no $changes"; ls "$scratch/one" >&2; exit 1; }
 
-(cd "$scratch/one" && ls ./*.deb) >"$scratch/debs"
-(cd "$scratch/second/copy" && ls ./*.deb) | cmp -s - "$scratch/debs" || fail "the two builds made other packages"
-while read -r deb; do
-    cmp -s "$scratch/one/$deb" "$scratch/second/copy/$deb" || fail "$deb differs between the two builds"
-done <"$scratch/debs"
-echo "deb: $(wc -l <"$scratch/debs") packages, byte-identical from both builds"
-
-if ! lintian --fail-on error,warning "$changes" >"$scratch/lintian.log" 2>&1; then
-    fail "lintian:"; cat "$scratch/lintian.log" >&2
+# What both builds made (the .buildinfo and .changes name the build's
+# folder and time, so they are left out).
+(cd "$scratch/one" && ls ./*.deb ./*.dsc ./*.tar.*) >"$scratch/made"
+grep -qxF "./ostrel_$version.orig.tar.gz" "$scratch/made" || fail "no upstream tarball ostrel_$version.orig.tar.gz"
+(cd "$scratch/second/copy" && ls ./*.deb ./*.dsc ./*.tar.*) | cmp -s - "$scratch/made" ||
+    fail "the two builds made other files"
+while read -r file; do
+    cmp -s "$scratch/one/$file" "$scratch/second/copy/$file" || echo "$file"
+done <"$scratch/made" >"$scratch/differing"
+if [ -s "$scratch/differing" ]; then
+    fail "these differ between the two builds: $(tr '\n' ' ' <"$scratch/differing")"
+else
+    echo "deb: $(wc -l <"$scratch/made") files, byte-identical from both builds"
 fi
+grep '[.]deb$' "$scratch/made" >"$scratch/debs"
+
+status=0
+lintian --pedantic --display-info "$changes" >"$scratch/lintian.log" 2>&1 || status=$?
+# 2: it found errors, which the next lines show.
+[ $status -eq 0 ] || [ $status -eq 2 ] || { fail "lintian could not run:"; cat "$scratch/lintian.log" >&2; }
+# No error and no warning but the one no sources can mend (debian/control
+# says why): the first upload's changelog entry closes no announcement bug.
+if grep -E '^[EW]: ' "$scratch/lintian.log" | grep -v '^W: [^:]*: initial-upload-closes-no-bugs ' |
+    grep .; then
+    fail "lintian's errors and warnings (above); in full:"; cat "$scratch/lintian.log" >&2
+fi
+# A tag lintian reports below a warning stays only where debian/ says why.
+sed -n 's/^[PI]: [^:]*: \([a-z0-9-]*\).*/\1/p' "$scratch/lintian.log" | sort -u | while read -r tag; do
+    grep -rqF "$tag" "$source_dir/debian" || echo "$tag"
+done >"$scratch/unexplained"
+[ -s "$scratch/unexplained" ] && { fail "lintian tags debian/ does not explain:"; cat "$scratch/unexplained" >&2; }
 
 # package file...: each file is in the package.
 expect() {
     package=$1; shift
-    deb=$scratch/one/${package}_${version}_$(dpkg-deb -f "$scratch/one/${package}"_*.deb Architecture).deb
+    deb=$scratch/one/${package}_${debian_version}_$(dpkg-deb -f "$scratch/one/${package}"_*.deb Architecture).deb
     [ -f "$deb" ] || { fail "no package $package"; return; }
     dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$scratch/$package.contents"
     for file; do
@@ -60,20 +88,31 @@ expect() {
     grep -qxF "/usr/share/doc/$package/copyright" "$scratch/$package.contents" ||
         fail "$package has no copyright file"
 }
-expect ostrel /usr/bin/kalto-view /usr/bin/kalto-render "/usr/lib/$multiarch/ostrel/Ostrel.Kalto.so" \
+expect kalto-ostrel "/usr/lib/$multiarch/ostrel/Ostrel.Kalto.so"
+expect ostrel /usr/bin/kalto-view /usr/bin/kalto-render \
     /usr/share/man/man1/kalto-view.1.gz /usr/share/man/man1/kalto-render.1.gz \
     /usr/share/bash-completion/completions/kalto-render /usr/share/zsh/vendor-completions/_kalto-render
 expect ostrel-dev /usr/include/ostrel/Scene.h /usr/include/ostrel/HostServices.h \
-    "/usr/lib/$multiarch/cmake/Ostrel/OstrelConfig.cmake" "/usr/lib/$multiarch/pkgconfig/ostrel.pc"
+    "/usr/lib/$multiarch/cmake/Ostrel/OstrelConfig.cmake" "/usr/lib/$multiarch/pkgconfig/ostrel.pc" \
+    /usr/share/doc/ostrel-dev/examples/minimal-host/minimal_host.cpp
 expect ostrel-frei0r-plugin /usr/lib/frei0r-1/kalto.so /usr/share/kdenlive/generators/ostrel.xml \
     /usr/share/ostrel/kalto.mlt
 expect gstreamer1.0-ostrel "/usr/lib/$multiarch/gstreamer-1.0/libgstostrel.so"
 expect ostrel-screensaver /usr/libexec/xscreensaver/kalto-view /usr/share/xscreensaver/config/kalto-view.xml
 expect ostrel-web /usr/share/ostrel/web/ostrel.html /usr/share/ostrel/web/ostrel-plain.wasm \
     /usr/share/ostrel/web/ostrel-simd.wasm
-[ "$(dpkg-deb -f "$scratch/one/ostrel-web_${version}_all.deb" Architecture)" = all ] ||
-    fail "ostrel-web is not Architecture: all"
-depends=$(dpkg-deb -f "$scratch/one/ostrel_${version}_$arch.deb" Depends)
+# field PACKAGE NAME: the field of the package's control file.
+field() { dpkg-deb -f "$(ls "$scratch/one/$1_${debian_version}"_*.deb)" "$2"; }
+[ "$(field ostrel-web Architecture)" = all ] || fail "ostrel-web is not Architecture: all"
+for expected in kalto-ostrel:same ostrel-dev:same gstreamer1.0-ostrel:same ostrel-web:foreign; do
+    [ "$(field "${expected%:*}" Multi-Arch)" = "${expected#*:}" ] ||
+        fail "${expected%:*} is Multi-Arch: $(field "${expected%:*}" Multi-Arch), not ${expected#*:}"
+done
+for package in ostrel ostrel-dev; do
+    field $package Depends | grep -qF "kalto-ostrel (= $debian_version)" ||
+        fail "$package does not depend on the module's package: $(field $package Depends)"
+done
+depends=$(field ostrel Depends)
 for library in libc6 libstdc++6 libsdl2-2.0-0 zlib1g libwebp7; do
     printf '%s\n' "$depends" | grep -q "\\b$library\\b" || fail "ostrel's Depends has no $library: $depends"
 done
