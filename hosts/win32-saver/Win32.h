@@ -103,6 +103,10 @@ constexpr unsigned PeekRemove = 0x0001;  // PM_REMOVE
 // QS_ALLINPUT as Windows XP defines it (with raw input).
 constexpr Dword WakeOnAllInput = 0x04FF;
 
+constexpr unsigned AncestorParent = 1;  // GA_PARENT
+constexpr unsigned AncestorRoot = 2;    // GA_ROOT
+constexpr Dword AlreadyExists = 183;    // ERROR_ALREADY_EXISTS
+
 constexpr int BlackBrush = 4;             // GetStockObject
 constexpr unsigned DibRgbColours = 0;     // DIB_RGB_COLORS
 constexpr Dword RasterCopy = 0x00CC0020;  // SRCCOPY
@@ -141,6 +145,9 @@ SAVER_WINAPI win32::Bool __stdcall QueryPerformanceCounter(int64_t* count);
 SAVER_WINAPI win32::Bool __stdcall QueryPerformanceFrequency(int64_t* frequency);
 SAVER_WINAPI win32::Dword __stdcall GetLastError();
 SAVER_WINAPI __declspec(noreturn) void __stdcall ExitProcess(unsigned code);
+SAVER_WINAPI win32::Dword __stdcall GetCurrentProcessId();
+SAVER_WINAPI win32::Handle __stdcall CreateMutexA(void* security, win32::Bool owned,
+                                                  const char* name);
 
 // USER32: windows and their messages
 SAVER_WINAPI uint16_t __stdcall RegisterClassA(const win32::WindowClass* windowClass);
@@ -153,6 +160,10 @@ SAVER_WINAPI win32::LResult __stdcall DefWindowProcA(win32::Window window, unsig
                                                      win32::WParam wParam, win32::LParam lParam);
 SAVER_WINAPI win32::Bool __stdcall DestroyWindow(win32::Window window);
 SAVER_WINAPI win32::Bool __stdcall IsWindow(win32::Window window);
+SAVER_WINAPI win32::Window __stdcall GetDesktopWindow();
+SAVER_WINAPI win32::Window __stdcall GetAncestor(win32::Window window, unsigned which);
+SAVER_WINAPI win32::Dword __stdcall GetWindowThreadProcessId(win32::Window window,
+                                                             win32::Dword* process);
 SAVER_WINAPI win32::Bool __stdcall SetForegroundWindow(win32::Window window);
 SAVER_WINAPI win32::Bool __stdcall GetClientRect(win32::Window window, win32::Rect* rect);
 SAVER_WINAPI win32::Bool __stdcall ValidateRect(win32::Window window, const win32::Rect* rect);

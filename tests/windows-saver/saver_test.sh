@@ -11,9 +11,9 @@
 #       /p into a WIDTH x HEIGHT window that DRIVER makes at 100, 100; the
 #       picture at X,Y,W,H in it, advancing; the saver ends with the window
 #   saver_test.sh full-screen SAVER DRIVER RENDER FINDER
-#       /s over the 1024 x 768 screen, advancing; a mouse move of a pixel
-#       or two keeps it going, a longer one ends it; so do a key and a
-#       mouse button
+#       /s over the 1024 x 768 screen, advancing; a second /s ends at
+#       once; a mouse move of a pixel or two keeps it going, a longer one
+#       ends it; so do a key and a mouse button
 #   saver_test.sh settings SAVER DRIVER RENDER FINDER
 #       bad stored settings read as the defaults; /c refuses a bad
 #       interval, stores good settings that /s then shows (the drift, and
@@ -142,6 +142,10 @@ full-screen)
     # the mouse moves it a pixel: neither ends the saver, which goes on.
     start_full_screen ""
     advancing "" 0 0 1024 768 $full_rect || fail "/s does not advance"
+    # A second /s while one shows ends at once, the first going on.
+    wine "$scr" /s &
+    ended $! "a second start"
+    advancing "" 0 0 1024 768 $full_rect || fail "/s did not go on after a second start"
     xdotool mousemove_relative 2 1
     sleep 0.5
     advancing "" 0 0 1024 768 $full_rect || fail "/s did not go on after a move of two pixels"
