@@ -10,6 +10,7 @@
  * --frames  exit after N frames (default: run until the window is closed)
  * --scale   the window shows the 320 x 200 frame S times enlarged (default 2)
  * --version prints the program's version and exits
+ * --help    (or /?) says how it is used and exits
  *
  * Hold Enter to re-seed the picture, the arrow keys to pan it. Exit status
  * 0, or 2 for bad arguments, 3 when the module cannot be loaded, has no
@@ -31,11 +32,15 @@ enum { FramesPerSecond = 70 };
 
 static const char Program[] = "ostrel_win32_host";
 
+static const char Usage[] =
+    "usage: ostrel_win32_host [--module PATH] [--frames N] [--scale 1-8] [--version] [--help]";
+
 typedef struct HostOptions {
     char module[MAX_PATH];
     long frames; /* 0: until the window is closed */
     int scale;
     int version;
+    int help;
 } HostOptions;
 
 /* The 8-bit picture: its BITMAPINFO with the whole colour table, and the
@@ -75,9 +80,22 @@ static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l
 static int Refuse(const char* reason, const char* option, const char* value) {
     char why[MAX_PATH + 256];
     snprintf(why, sizeof why, reason, option, value);
-    Say(1, "%s: %s\nusage: %s [--module PATH] [--frames N] [--scale 1-8] [--version]", Program, why,
-        Program);
+    Say(1, "%s: %s\n%s", Program, why, Usage);
     return 0;
+}
+
+/* The answer to --help and /?, on the console or in a message box. */
+static void SayUsage(void) {
+    Say(0,
+        "%s\n"
+        "Shows the Ostrel scene in a window, 70 frames a second.\n"
+        "  --module PATH  the scene module (default: Ostrel.Kalto beside this program)\n"
+        "  --frames N     end after N frames (default: when the window is closed)\n"
+        "  --scale S      the picture S times enlarged, 1 to 8 (default 2)\n"
+        "  --version      the program's version\n"
+        "  --help, /?     this text\n"
+        "Hold Enter to re-seed the picture, the arrow keys to pan it.",
+        Usage);
 }
 
 /* `text` as a whole number from `lowest` to `highest`: digits only. */
@@ -96,8 +114,13 @@ static int ParseOptions(int argc, char** argv, HostOptions* options) {
     options->frames = 0;
     options->scale = 2;
     options->version = 0;
+    options->help = 0;
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
+        if (strcmp(option, "--help") == 0 || strcmp(option, "/?") == 0) {
+            options->help = 1;
+            return 1;
+        }
         int known = -1;
         for (int n = 0; n < 4; ++n)
             if (strcmp(option, names[n]) == 0) known = n;
@@ -178,6 +201,10 @@ static int PumpMessagesUntil(LONGLONG deadline, LONGLONG ticksPerSecond) {
 int main(int argc, char** argv) {
     HostOptions options;
     if (!ParseOptions(argc, argv, &options)) return 2;
+    if (options.help) {
+        SayUsage();
+        return 0;
+    }
     if (options.version) {
         Say(0, "%s %s", Program, OSTREL_VERSION_STRING);
         return 0;
