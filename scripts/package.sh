@@ -5,9 +5,12 @@
 #                                      the sources, as a distribution builds them
 #   ostrel-<version>-win32.zip         the Windows module, the Win32 host, the
 #                                      headers a Windows host uses, the licence
-# Both are reproducible: dpkg-buildpackage dates the packages by
+#   ostrel-<version>.msi               the same as a Windows installer (made by
+#                                      the build, cmake/WindowsInstaller.cmake)
+# All are reproducible: dpkg-buildpackage dates the packages by
 # debian/changelog; the zip's times are SOURCE_DATE_EPOCH, the last commit's
-# time unless it is set.
+# time unless it is set; the installer's are those of the build, which uses
+# SOURCE_DATE_EPOCH when it is set and the release day otherwise.
 #   scripts/package.sh                   both, into build/packages/
 #   scripts/package.sh --debian FOLDER   the Debian packages alone, built in
 #                                        FOLDER/ostrel and left in FOLDER (the
@@ -42,6 +45,10 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" >/dev/null
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} \
   cpack --config build/default/CPackConfig.cmake -B "$packages" | grep 'package: '
+for msi in build/default/ostrel-*.msi; do
+  cp "$msi" "$packages"/
+  echo "package: $packages/${msi##*/}"
+done
 debian_packages build/debian >build/debian.log 2>&1 || { tail -n 40 build/debian.log >&2; exit 1; }
 mv build/debian/*.deb build/debian/*.changes build/debian/*.buildinfo "$packages"/
 for deb in "$packages"/*.deb; do echo "package: $deb"; done
