@@ -107,7 +107,6 @@ constexpr unsigned AncestorParent = 1;  // GA_PARENT
 constexpr unsigned AncestorRoot = 2;    // GA_ROOT
 constexpr Dword AlreadyExists = 183;    // ERROR_ALREADY_EXISTS
 
-constexpr int BlackBrush = 4;             // GetStockObject
 constexpr unsigned DibRgbColours = 0;     // DIB_RGB_COLORS
 constexpr Dword RasterCopy = 0x00CC0020;  // SRCCOPY
 
@@ -186,8 +185,6 @@ SAVER_WINAPI win32::Cursor __stdcall SetCursor(win32::Cursor cursor);
 SAVER_WINAPI win32::Icon __stdcall LoadIconA(win32::Instance instance, const char* name);
 SAVER_WINAPI win32::DeviceContext __stdcall GetDC(win32::Window window);
 SAVER_WINAPI int __stdcall ReleaseDC(win32::Window window, win32::DeviceContext dc);
-SAVER_WINAPI int __stdcall FillRect(win32::DeviceContext dc, const win32::Rect* rect,
-                                    win32::Brush brush);
 
 // USER32: dialogs and message boxes
 SAVER_WINAPI int __stdcall MessageBoxA(win32::Window owner, const char* text, const char* title,
@@ -206,11 +203,17 @@ SAVER_WINAPI win32::LResult __stdcall SendDlgItemMessageA(win32::Window dialog, 
 SAVER_WINAPI win32::Window __stdcall SetFocus(win32::Window window);
 
 // GDI32
-SAVER_WINAPI void* __stdcall GetStockObject(int object);
-SAVER_WINAPI int __stdcall StretchDIBits(win32::DeviceContext dc, int x, int y, int width,
-                                         int height, int sourceX, int sourceY, int sourceWidth,
-                                         int sourceHeight, const void* bits, const BITMAPINFO* info,
-                                         unsigned usage, win32::Dword operation);
+SAVER_WINAPI win32::DeviceContext __stdcall CreateCompatibleDC(win32::DeviceContext dc);
+SAVER_WINAPI win32::Bool __stdcall DeleteDC(win32::DeviceContext dc);
+SAVER_WINAPI win32::Handle __stdcall CreateDIBSection(win32::DeviceContext dc,
+                                                      const BITMAPINFO* info, unsigned usage,
+                                                      void** bits, win32::Handle section,
+                                                      win32::Dword offset);
+SAVER_WINAPI win32::Handle __stdcall SelectObject(win32::DeviceContext dc, win32::Handle object);
+SAVER_WINAPI win32::Bool __stdcall DeleteObject(win32::Handle object);
+SAVER_WINAPI win32::Bool __stdcall BitBlt(win32::DeviceContext dc, int x, int y, int width,
+                                          int height, win32::DeviceContext source, int sourceX,
+                                          int sourceY, win32::Dword operation);
 
 // ADVAPI32
 SAVER_WINAPI long __stdcall RegOpenKeyExA(win32::RegistryKey key, const char* subKey,
