@@ -27,6 +27,7 @@
 
 #include "HostMessages.h"
 #include "ModuleLoader.h"
+#include "PictureRows.h"
 
 enum { FramesPerSecond = 70 };
 
@@ -51,13 +52,79 @@ static struct {
 } bitmap;
 static uint8_t frame[OSTREL_FRAME_SIZE];
 
-static void PaintFrame(HWND window) {
+/* What the window shows, drawn by our own code (PictureRows.h): the frame
+ * stretched over a DIB section of the client area's size, made again only
+ * when that size changes, so that no frame maps or allocates anything. */
+static struct {
+    HDC window; /* the window's own (CS_OWNDC) */
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ previous; /* the device context's bitmap before ours */
+    uint32_t* pixels;
+    OstrelPicture picture;
+    OstrelShownFrame shown;
+} surface;
+
+static void FreeSurface(void) {
+    if (surface.dc) {
+        SelectObject(surface.dc, surface.previous);
+        DeleteObject(surface.bitmap);
+        DeleteDC(surface.dc);
+    }
+    free(surface.picture.columns);
+    surface.dc = NULL;
+    surface.picture.columns = NULL;
+    surface.picture.width = surface.picture.height = 0;
+}
+
+/* A surface for a client area of width x height, the picture mapped onto
+ * it; 0 when there is no memory for it (nothing is shown then). */
+static int MakeSurface(int width, int height) {
+    FreeSurface();
+    BITMAPINFOHEADER format;
+    ZeroMemory(&format, sizeof format);
+    format.biSize = sizeof format;
+    format.biWidth = width;
+    format.biHeight = -height; /* top-down */
+    format.biPlanes = 1;
+    format.biBitCount = 32;
+    format.biCompression = BI_RGB;
+    void* bits = NULL;
+    surface.dc = CreateCompatibleDC(surface.window);
+    surface.bitmap = CreateDIBSection(surface.window, (const BITMAPINFO*)&format, DIB_RGB_COLORS,
+                                      &bits, NULL, 0);
+    uint16_t* maps = (uint16_t*)malloc(sizeof *maps * ((size_t)width + (size_t)height));
+    if (!surface.dc || !surface.bitmap || !maps) {
+        if (surface.bitmap) DeleteObject(surface.bitmap);
+        if (surface.dc) DeleteDC(surface.dc);
+        free(maps);
+        surface.dc = NULL;
+        return 0;
+    }
+    surface.previous = SelectObject(surface.dc, surface.bitmap);
+    surface.pixels = (uint32_t*)bits;
+    OstrelPicture picture = {0, 0, width, height, maps, maps + width};
+    surface.picture = picture;
+    OstrelMapPicture(&surface.picture);
+    return 1;
+}
+
+/* Shows the frame rows that changed since the last call, all of them when
+ * `whole` or the size or the colours have changed: one BitBlt. */
+static void PaintFrame(HWND window, int whole) {
     RECT client;
     GetClientRect(window, &client);
-    HDC dc = GetDC(window);
-    StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, OSTREL_FRAME_WIDTH,
-                  OSTREL_FRAME_HEIGHT, frame, (const BITMAPINFO*)&bitmap, DIB_RGB_COLORS, SRCCOPY);
-    ReleaseDC(window, dc);
+    if (client.right < 1 || client.bottom < 1) return;
+    if (client.right != surface.picture.width || client.bottom != surface.picture.height) {
+        if (!MakeSurface(client.right, client.bottom)) return;
+        whole = 1;
+    }
+    int first = 0, last = 0, top = 0, height = 0;
+    if (!OstrelRowsToDraw(&surface.shown, frame, bitmap.colours, whole, &first, &last)) return;
+    OstrelDrawRows(frame, surface.shown.colours, &surface.picture, first, last, surface.pixels,
+                   surface.picture.width, &top, &height);
+    if (height > 0)
+        BitBlt(surface.window, 0, top, surface.picture.width, height, surface.dc, 0, top, SRCCOPY);
 }
 
 /* WM_PAINT comes from the system and from the scene (right after it has
@@ -66,7 +133,7 @@ static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l
     switch (message) {
         case WM_PAINT:
             ValidateRect(window, NULL);
-            PaintFrame(window);
+            PaintFrame(window, 1);
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
@@ -154,6 +221,7 @@ static int ParseOptions(int argc, char** argv, HostOptions* options) {
 static HWND MakeWindow(int scale) {
     WNDCLASSA windowClass;
     ZeroMemory(&windowClass, sizeof windowClass);
+    windowClass.style = CS_OWNDC;
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = GetModuleHandleA(NULL);
     windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
@@ -165,7 +233,10 @@ static HWND MakeWindow(int scale) {
     HWND window = CreateWindowA("OstrelWin32Host", "Ostrel", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                 CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
                                 NULL, NULL, windowClass.hInstance, NULL);
-    if (window) ShowWindow(window, SW_SHOWNORMAL);
+    if (window) {
+        surface.window = GetDC(window);
+        ShowWindow(window, SW_SHOWNORMAL);
+    }
     return window;
 }
 
@@ -245,12 +316,13 @@ int main(int argc, char** argv) {
     for (long shown = 0; options.frames == 0 || shown < options.frames; ++shown) {
         scene->table->Step(scene);
         scene->table->PanPoll(scene);
-        PaintFrame(window);
+        PaintFrame(window, 0);
         next.QuadPart += period;
         if (!PumpMessagesUntil(next.QuadPart, frequency.QuadPart)) break;
     }
 
     scene->table->Destroy(scene, OSTREL_DESTROY_FREE);
     if (IsWindow(window)) DestroyWindow(window);
+    FreeSurface();
     return 0;
 }
