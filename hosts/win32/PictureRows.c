@@ -57,6 +57,7 @@ void OstrelDrawRows(const uint8_t* frame, const uint32_t* colours, const OstrelP
     while (y < picture->height && picture->rows[y] < firstRow) ++y;
     *top = picture->y + y;
     const uint32_t* drawn = NULL; /* the row above, when it shows the same frame row */
+    const int repeat = picture->width % Width == 0 ? picture->width / Width : 0;
     for (; y < picture->height && picture->rows[y] <= lastRow; ++y) {
         uint32_t* out = pixels + (ptrdiff_t)(picture->y + y) * stride + picture->x;
         if (drawn != NULL && picture->rows[y] == picture->rows[y - 1]) {
@@ -64,7 +65,22 @@ void OstrelDrawRows(const uint8_t* frame, const uint32_t* colours, const OstrelP
             continue;
         }
         const uint8_t* source = frame + picture->rows[y] * Width;
-        for (int x = 0; x < picture->width; ++x) out[x] = colours[source[picture->columns[x]]];
+        if (repeat > 0) {
+            /* A whole-number scale: each frame pixel's colour looked up
+             * once and stored `repeat` times. */
+            uint32_t* at = out;
+            if (repeat == 4) { /* 1280 x 800: four stores the compiler makes one */
+                for (int x = 0; x < Width; ++x, at += 4)
+                    at[0] = at[1] = at[2] = at[3] = colours[source[x]];
+            } else {
+                for (int x = 0; x < Width; ++x) {
+                    const uint32_t colour = colours[source[x]];
+                    for (int k = 0; k < repeat; ++k) *at++ = colour;
+                }
+            }
+        } else {
+            for (int x = 0; x < picture->width; ++x) out[x] = colours[source[picture->columns[x]]];
+        }
         drawn = out;
     }
     *height = picture->y + y - *top;
