@@ -327,8 +327,10 @@ void RunFrames(const SaverSettings& settings) {
             if (now >= due) due = now + period;
             Show(false);
         }
+        // Rounded up: a wait that ends before the frame is due would make
+        // the loop spin, asking the system for messages, until it is.
         const double wait = (due - Now()) * 1000.0 / ticksPerSecond;
-        MsgWaitForMultipleObjects(0, nullptr, 0, wait > 0 ? static_cast<win32::Dword>(wait) : 0,
+        MsgWaitForMultipleObjects(0, nullptr, 0, wait > 0 ? static_cast<win32::Dword>(wait) + 1 : 0,
                                   win32::WakeOnAllInput);
     }
 }

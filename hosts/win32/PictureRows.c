@@ -50,38 +50,53 @@ int OstrelRowsToDraw(OstrelShownFrame* shown, const uint8_t* frame, const void* 
     return 1;
 }
 
+/* A frame row expanded through `colours` into `copies` picture rows from
+ * `out` at a whole-number scale of `repeat`: each colour looked up once and
+ * stored straight into every row (a copy of a row already written would
+ * read it all again). */
+static void ExpandRepeated(const uint8_t* source, const uint32_t* colours, int repeat, int copies,
+                           uint32_t* out, int stride) {
+    if (repeat == 4 && copies == 4) { /* 1280 x 800 and the like */
+        for (int x = 0; x < Width; ++x) {
+            const uint32_t colour = colours[source[x]];
+            for (int r = 0; r < 4; ++r) {
+                uint32_t* at = out + (ptrdiff_t)r * stride + 4 * x;
+                at[0] = at[1] = at[2] = at[3] = colour;
+            }
+        }
+        return;
+    }
+    for (int x = 0; x < Width; ++x) {
+        const uint32_t colour = colours[source[x]];
+        for (int r = 0; r < copies; ++r) {
+            uint32_t* at = out + (ptrdiff_t)r * stride + repeat * x;
+            for (int k = 0; k < repeat; ++k) at[k] = colour;
+        }
+    }
+}
+
 void OstrelDrawRows(const uint8_t* frame, const uint32_t* colours, const OstrelPicture* picture,
                     int firstRow, int lastRow, uint32_t* pixels, int stride, int* top,
                     int* height) {
     int y = 0;
     while (y < picture->height && picture->rows[y] < firstRow) ++y;
     *top = picture->y + y;
-    const uint32_t* drawn = NULL; /* the row above, when it shows the same frame row */
     const int repeat = picture->width % Width == 0 ? picture->width / Width : 0;
-    for (; y < picture->height && picture->rows[y] <= lastRow; ++y) {
+    while (y < picture->height && picture->rows[y] <= lastRow) {
+        /* The picture rows from y that show this frame row. */
+        int copies = 1;
+        while (y + copies < picture->height && picture->rows[y + copies] == picture->rows[y])
+            ++copies;
         uint32_t* out = pixels + (ptrdiff_t)(picture->y + y) * stride + picture->x;
-        if (drawn != NULL && picture->rows[y] == picture->rows[y - 1]) {
-            CopyBytes(out, drawn, (size_t)picture->width * sizeof *out);
-            continue;
-        }
         const uint8_t* source = frame + picture->rows[y] * Width;
         if (repeat > 0) {
-            /* A whole-number scale: each frame pixel's colour looked up
-             * once and stored `repeat` times. */
-            uint32_t* at = out;
-            if (repeat == 4) { /* 1280 x 800: four stores the compiler makes one */
-                for (int x = 0; x < Width; ++x, at += 4)
-                    at[0] = at[1] = at[2] = at[3] = colours[source[x]];
-            } else {
-                for (int x = 0; x < Width; ++x) {
-                    const uint32_t colour = colours[source[x]];
-                    for (int k = 0; k < repeat; ++k) *at++ = colour;
-                }
-            }
+            ExpandRepeated(source, colours, repeat, copies, out, stride);
         } else {
             for (int x = 0; x < picture->width; ++x) out[x] = colours[source[picture->columns[x]]];
+            for (int r = 1; r < copies; ++r)
+                CopyBytes(out + (ptrdiff_t)r * stride, out, (size_t)picture->width * sizeof *out);
         }
-        drawn = out;
+        y += copies;
     }
     *height = picture->y + y - *top;
 }

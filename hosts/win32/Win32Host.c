@@ -264,7 +264,10 @@ static int PumpMessagesUntil(LONGLONG deadline, LONGLONG ticksPerSecond) {
         LARGE_INTEGER now;
         QueryPerformanceCounter(&now);
         if (now.QuadPart >= deadline) return 1;
-        const DWORD wait = (DWORD)((deadline - now.QuadPart) * 1000 / ticksPerSecond);
+        /* Rounded up: a wait that ends before the deadline would make the
+         * loop spin, asking the system for messages, until it comes. */
+        const DWORD wait =
+            (DWORD)(((deadline - now.QuadPart) * 1000 + ticksPerSecond - 1) / ticksPerSecond);
         MsgWaitForMultipleObjects(0, NULL, FALSE, wait, QS_ALLINPUT);
     }
 }

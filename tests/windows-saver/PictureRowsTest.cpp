@@ -73,7 +73,7 @@ TEST(PictureRows, DrawsThroughTheColoursIntoThePictureAlone) {
     ASSERT_TRUE(OstrelRowsToDraw(&shown, frame.data(), table.data(), 0, &first, &last));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(last, H - 1);
-    for (const auto& size : {std::pair<int, int>{960, 600}, {152, 95}, {331, 207}}) {
+    for (const auto& size : {std::pair<int, int>{1280, 800}, {960, 600}, {152, 95}, {331, 207}}) {
         const int stride = size.first + 7, rows = size.second + 5;
         std::vector<uint32_t> pixels(static_cast<size_t>(stride) * rows, Untouched);
         const Mapped m(3, 2, size.first, size.second);
