@@ -53,27 +53,13 @@ cleanup() {
 trap cleanup EXIT
 ticks=$(getconf CLK_TCK)
 
-# user + system time of a process, in clock ticks (0 once it is gone)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+. bench/cpu-on-xvfb.sh
 sum_ticks() {
   local total=0 pid
   for pid in "$@"; do total=$((total + $(cpu_ticks "$pid"))); done
   echo "$total"
 }
 
-# start_server SCREEN: an Xvfb of its own on a free display
-start_server() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-  server=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n 1 "$work/display")"
-}
-
-stop() {
-  kill "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
-}
 
 # capture NAME X Y W H [RECT]: a picture of the screen there, and when
 # it was taken, in seconds (none without a RECT: nothing to find)
