@@ -24,6 +24,10 @@
  *       destroyed before, the desktop window, a message-only window of
  *       this program's), each of which the saver must refuse by ending
  *       with status 1 within ten seconds
+ *   saver_driver client CLASS
+ *       waits for a visible top-level window of class CLASS (of any
+ *       program) and prints where its client area is on the screen:
+ *       X Y WIDTH HEIGHT
  *   saver_driver notice PROGRAM ARGUMENT STATUS TEXT
  *       starts PROGRAM ARGUMENT (with no standard handles, as Explorer
  *       starts a program), which must show a message box holding TEXT
@@ -186,6 +190,22 @@ static int Refused(char** argv) {
     return failures == 0 ? 0 : 1;
 }
 
+static int Client(char** argv) {
+    for (int waited = 0; waited < Patience; waited += 50) {
+        HWND window = FindWindowA(argv[2], NULL);
+        RECT client;
+        POINT corner = {0, 0};
+        if (window && IsWindowVisible(window) && GetClientRect(window, &client) &&
+            ClientToScreen(window, &corner)) {
+            printf("%ld %ld %ld %ld\n", (long)corner.x, (long)corner.y, (long)client.right,
+                   (long)client.bottom);
+            return 0;
+        }
+        Sleep(50);
+    }
+    return Fail("no such window");
+}
+
 static int Settings(char** argv) {
     const char* saver = argv[2];
     const char* seconds = argv[4];
@@ -236,10 +256,12 @@ int main(int argc, char** argv) {
     if (argc == 7 && strcmp(argv[1], "settings") == 0) return Settings(argv);
     if (argc == 6 && strcmp(argv[1], "notice") == 0) return Notice(argv);
     if (argc == 3 && strcmp(argv[1], "refused") == 0) return Refused(argv);
+    if (argc == 3 && strcmp(argv[1], "client") == 0) return Client(argv);
     printf(
         "usage: saver_driver preview SAVER X Y WIDTH HEIGHT GO_FILE\n"
         "       saver_driver settings SAVER ARGUMENT SECONDS DRIFT stored|refused\n"
         "       saver_driver notice PROGRAM ARGUMENT STATUS TEXT\n"
-        "       saver_driver refused SAVER\n");
+        "       saver_driver refused SAVER\n"
+        "       saver_driver client CLASS\n");
     return 2;
 }

@@ -20,6 +20,11 @@
 #       a re-seed every second); an unknown argument opens the settings;
 #       /a answers with a message
 #
+#   saver_test.sh host HOST DRIVER RENDER FINDER
+#       the Win32 host HOST (beside its module) at --scale 3: its window's
+#       client area shows the frames enlarged, advancing; it ends after
+#       its frames with status 0
+#
 # RENDER is kalto-render, FINDER saver_capture_frames.
 set -eu
 [ $# -ge 5 ] || { echo "usage: $0 CASE SAVER DRIVER RENDER FINDER [argument...]" >&2; exit 2; }
@@ -114,6 +119,28 @@ settings)
     ended $saver_pid "a key"
     wine "$driver" notice "$scr" /a 0 "no password of its own" || fail "/a was not answered"
     check_alone
+    ;;
+host)
+    # SAVER is the host here; it loads the module beside it.
+    wine "$saver" --scale 3 --frames 1400 &
+    host_pid=$!
+    where=$(wine "$driver" client OstrelWin32Host | tr -d '\r')
+    echo "the host's client area: $where"
+    set -- $where
+    # The host shows the pointer: out of the picture with it.
+    xdotool mousemove 1023 767
+    if [ $# -eq 4 ] && [ "$3" -eq 960 ] && [ "$4" -eq 600 ]; then
+        await_picture "" "$1" "$2" 960 600 0,0,960,600 || fail "the host showed no frame"
+        advancing "" "$1" "$2" 960 600 0,0,960,600 || fail "the host's picture does not advance"
+    else
+        fail "no 960 x 600 client area: $where"
+    fi
+    waited=0
+    while kill -0 $host_pid 2>/dev/null && [ $waited -lt 600 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    ended $host_pid "its last frame"
     ;;
 *)
     echo "saver_test: no case $case_name" >&2
