@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs one fuzz target for longer than the suite does, as before a release:
+# from its seeds (tests/fuzz/corpus/TARGET) and what the runs before found
+# (build/fuzz-corpus/TARGET, kept between runs); an input that breaks the
+# target is written there too, and the run stops. Builds the targets with
+# the default preset first. Extra arguments go to libFuzzer (e.g. -jobs=4
+# -workers=4 for four processes).
+#   scripts/fuzz.sh TARGET MINUTES [libFuzzer flags...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+targets=$(ls tests/fuzz/corpus | tr '\n' ' ')
+if [ $# -lt 2 ] || ! [[ $1 =~ ^[a-z_]+$ && -d tests/fuzz/corpus/$1 ]] ||
+  ! [[ $2 =~ ^[1-9][0-9]{0,5}$ ]]; then
+  echo "usage: scripts/fuzz.sh TARGET MINUTES [libFuzzer flags...]" >&2
+  echo "  TARGET: one of ${targets% }; MINUTES: a whole number from 1" >&2
+  exit 2
+fi
+target=$1 minutes=$2
+shift 2
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target ostrel_fuzz >/dev/null
+exec tests/fuzz/run.sh build/default/fuzz "$target" "build/fuzz-corpus/$target" \
+  -max_total_time=$((minutes * 60)) -timeout=60 -print_final_stats=1 "$@"
