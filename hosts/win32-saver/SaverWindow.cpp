@@ -87,12 +87,15 @@ void FreeSurface() {
     surface = {};
 }
 
+// The picture for `area` of the virtual screen, placed in a window whose
+// top left corner is `corner` there.
 PictureRect Fit(win32::Rect area, const win32::Point& corner) {
     PictureRect picture = FitPicture(area.right - area.left, area.bottom - area.top);
     picture.x += area.left - corner.x;
     picture.y += area.top - corner.y;
     return picture;
 }
+
 // The monitors' pictures while they are counted.
 struct Layout {
     win32::Point corner;  // the window's top left on the virtual screen
