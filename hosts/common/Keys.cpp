@@ -4,17 +4,19 @@
 
 namespace kalto {
 
+namespace {
+
+const struct {
+    const char* name;
+    Key key;
+} names[] = {
+    {"enter", KeyEnter}, {"up", KeyUp}, {"down", KeyDown}, {"left", KeyLeft}, {"right", KeyRight}};
+
+}  // namespace
+
 const char KeyNameList[] = "enter, up, down, left, right";
 
 KeyNames ReadKeyNames(const std::string& text, size_t from, size_t to) {
-    static const struct {
-        const char* name;
-        Key key;
-    } names[] = {{"enter", KeyEnter},
-                 {"up", KeyUp},
-                 {"down", KeyDown},
-                 {"left", KeyLeft},
-                 {"right", KeyRight}};
     KeyNames read{0, 0, 0};
     for (size_t name = from; name <= to;) {
         // Searched within the entry only, so a script reads in linear time.
@@ -28,6 +30,14 @@ KeyNames ReadKeyNames(const std::string& text, size_t from, size_t to) {
         name = plus + 1;
     }
     return read;
+}
+
+std::string KeyNamesOf(KeySet keys) {
+    std::string written;
+    for (const auto& entry : names)
+        if ((keys & entry.key) != 0)
+            written += (written.empty() ? "" : "+") + std::string(entry.name);
+    return written;
 }
 
 }  // namespace kalto

@@ -18,6 +18,9 @@ struct KeyNames {
 };
 KeyNames ReadKeyNames(const std::string& text, size_t from, size_t to);
 
+// The names of `keys` joined by '+', as ReadKeyNames reads them: "up+right".
+std::string KeyNamesOf(KeySet keys);
+
 // The names ReadKeyNames knows, for messages: "enter, up, down, left, right".
 extern const char KeyNameList[];
 

@@ -19,19 +19,26 @@
 #include "FrameTimeline.h"
 #include "KeyScript.h"
 #include "NearestScaler.h"
+#include "SourceUri.h"
+
+GST_DEBUG_CATEGORY_STATIC(ostrel_src_debug);
+#define GST_CAT_DEFAULT ostrel_src_debug
 
 namespace {
 
 using kalto::KeyScript;
 using kalto::KeySet;
+using kalto::gst::SourceSettings;
 using kalto::kit::FrameTimeline;
 using kalto::kit::NearestScaler;
 
 constexpr int SceneRate = 70;
+constexpr char Author[] = "Ostrel developers <ostrel@example.org>";
 constexpr int MaxRate = 1000;
 
 enum Property {
     PropertyKeys = 1,
+    PropertyFrames,
     PropertyReseed,
     PropertyUp,
     PropertyDown,
@@ -68,8 +75,15 @@ struct OstrelSrc {
     std::string* refusalDetail;
     KeySet held;
     gboolean heldChanged;
-    gboolean isLive;
-    gboolean started;  // between start and stop
+    guint frames;
+    gboolean isLive;    // as set: in force from the next start
+    gboolean saidKept;  // warned, in this run, that is-live waits for the next
+    gboolean started;   // between start and stop
+    GstClockTime frameDuration;
+    // Atomic: this run has been stopped by an error of the element's own,
+    // which says why; base src's own words for the same stop are not
+    // posted after it.
+    gint stopped;
 
     // The streaming thread's.
     FrameTimeline* timeline;
@@ -86,24 +100,68 @@ struct OstrelSrcClass {
 };
 
 GType OstrelSrcType();
-G_DEFINE_TYPE(OstrelSrc, ostrel_src, GST_TYPE_PUSH_SRC)
+void InitUriHandler(gpointer interface, gpointer);
+G_DEFINE_TYPE_WITH_CODE(OstrelSrc, ostrel_src, GST_TYPE_PUSH_SRC,
+                        G_IMPLEMENT_INTERFACE(GST_TYPE_URI_HANDLER, InitUriHandler);
+                        GST_DEBUG_CATEGORY_INIT(ostrel_src_debug, "ostrelsrc", 0,
+                                                "the Kalto scene as a video source"))
 GType OstrelSrcType() { return ostrel_src_get_type(); }
 
 OstrelSrc* Self(gpointer object) { return reinterpret_cast<OstrelSrc*>(object); }
 
-// The caps the element can make. Rates and sizes beyond what it serves are
-// in the template so that a pipeline asking for them hears why they are
-// refused (set_caps) rather than only that negotiation failed.
-const char* const CapsTemplate =
-    "video/x-raw, format=(string){ RGB, RGBA }, width=(int)[ 1, 2147483647 ], "
-    "height=(int)[ 1, 2147483647 ], framerate=(fraction)[ 0/1, 2147483647/1 ]";
+// An error of the element's own that stops the stream: the one error the
+// run posts.
+#define OSTREL_STOP(src, domain, code, text, debug)        \
+    do {                                                   \
+        g_atomic_int_set(&(src)->stopped, 1);              \
+        GST_ELEMENT_ERROR(src, domain, code, text, debug); \
+    } while (0)
 
-void PostRefusal(OstrelSrc* src) {
+// The caps the element can make: all of them it serves, so that
+// negotiation never picks caps it would refuse.
+std::string CapsTemplate() {
+    return "video/x-raw, format=(string){ RGB, RGBA }, width=(int)[ 1, " +
+           std::to_string(NearestScaler::MaxSide) + " ], height=(int)[ 1, " +
+           std::to_string(NearestScaler::MaxSide) + " ], framerate=(fraction)[ 1/1, " +
+           std::to_string(MaxRate) + "/1 ]";
+}
+
+// Why a picture of this size at this rate is not made, or "".
+std::string CapsRefusal(int width, int height, int rateNumerator, int rateDenominator) {
+    if (!NearestScaler::Serves(static_cast<unsigned>(width), static_cast<unsigned>(height)))
+        return "a " + std::to_string(width) + "x" + std::to_string(height) +
+               " picture is refused: 1 to " + std::to_string(NearestScaler::MaxSide) +
+               " pixels a side";
+    if (rateNumerator <= 0 || rateDenominator <= 0 ||
+        gst_util_fraction_compare(rateNumerator, rateDenominator, 1, 1) < 0 ||
+        gst_util_fraction_compare(rateNumerator, rateDenominator, MaxRate, 1) > 0)
+        return "framerate " + std::to_string(rateNumerator) + "/" +
+               std::to_string(rateDenominator) + " is refused: 1/1 to " + std::to_string(MaxRate) +
+               "/1 frames a second";
+    return "";
+}
+
+// Why caps of this structure are refused, for a picture of the size and
+// rate it asks; a field it leaves out is the default's.
+std::string CapsRefusal(const GstStructure* asked) {
+    int width = ostrel::FrameWidth, height = ostrel::FrameHeight;
+    int rateNumerator = SceneRate, rateDenominator = 1;
+    gst_structure_get_int(asked, "width", &width);
+    gst_structure_get_int(asked, "height", &height);
+    gst_structure_get_fraction(asked, "framerate", &rateNumerator, &rateDenominator);
+    return CapsRefusal(width, height, rateNumerator, rateDenominator);
+}
+
+// A bad script, refused. `stops`: posted where it stops the stream.
+void PostRefusal(OstrelSrc* src, bool stops) {
     GST_OBJECT_LOCK(src);
     std::unique_ptr<std::string> message(src->refusal), detail(src->refusalDetail);
     src->refusal = src->refusalDetail = nullptr;
     GST_OBJECT_UNLOCK(src);
-    if (message)
+    if (!message) return;
+    if (stops)
+        OSTREL_STOP(src, RESOURCE, SETTINGS, ("%s", message->c_str()), ("%s", detail->c_str()));
+    else
         GST_ELEMENT_ERROR(src, RESOURCE, SETTINGS, ("%s", message->c_str()),
                           ("%s", detail->c_str()));
 }
@@ -112,15 +170,14 @@ void PostRefusal(OstrelSrc* src) {
 // runs the refusal waits for start, where it fails the pipeline; while it
 // runs it is posted at once. Everything is allocated before the lock is
 // taken, so that no memory shortage leaves it held.
-void SetKeys(OstrelSrc* src, const char* text) {
-    auto script = std::make_unique<std::string>(text ? text : "");
+void SetKeys(OstrelSrc* src, const std::string& text) {
+    auto script = std::make_unique<std::string>(text);
     auto read = std::make_unique<KeyScript>();
-    kalto::KeyScriptFault fault;
+    std::string refusalText, detailText;
     std::unique_ptr<std::string> refusal, detail;
-    if (!script->empty() && !KeyScript::Read(*script, KeyScript::Endless, *read, fault)) {
-        refusal = std::make_unique<std::string>("keys refused at " + fault.Token(*script) + ": " +
-                                                fault.reason);
-        detail = std::make_unique<std::string>("keys:\n" + fault.Excerpt(*script));
+    if (!kalto::gst::ReadElementKeys(*script, *read, refusalText, detailText)) {
+        refusal = std::make_unique<std::string>(std::move(refusalText));
+        detail = std::make_unique<std::string>(std::move(detailText));
     }
     GST_OBJECT_LOCK(src);
     // The one to report, or none: a good script after a refused one, before
@@ -138,14 +195,46 @@ void SetKeys(OstrelSrc* src, const char* text) {
     }
     const bool running = src->started;
     GST_OBJECT_UNLOCK(src);
-    if (refused && running) PostRefusal(src);
+    if (refused && running) PostRefusal(src, false);
+}
+
+// Of the keys in `which`, those in `held` held from the next buffer on,
+// the others let go.
+void SetHeld(OstrelSrc* src, KeySet which, KeySet held) {
+    GST_OBJECT_LOCK(src);
+    src->held = (src->held & ~which) | (held & which);
+    src->heldChanged = TRUE;
+    GST_OBJECT_UNLOCK(src);
+}
+
+// Whether the stream is live is settled when it starts: set later, the
+// value waits for the next start (with a warning, once a run), since
+// base src cannot change it under a running stream.
+void SetLive(OstrelSrc* src, bool live) {
+    const bool inForce = gst_base_src_is_live(GST_BASE_SRC(src));
+    GST_OBJECT_LOCK(src);
+    src->isLive = live;
+    const bool running =
+        src->started || GST_STATE(src) > GST_STATE_READY || GST_STATE_NEXT(src) > GST_STATE_READY;
+    const bool warn = running && live != inForce && !src->saidKept;
+    if (warn) src->saidKept = TRUE;
+    GST_OBJECT_UNLOCK(src);
+    if (!running)
+        gst_base_src_set_live(GST_BASE_SRC(src), live);
+    else if (warn)
+        GST_ELEMENT_WARNING(src, RESOURCE, SETTINGS,
+                            ("is-live=%s is kept for the next start: it takes effect only in the "
+                             "NULL or READY state",
+                             live ? "true" : "false"),
+                            (nullptr));
 }
 
 void SetProperty(GObject* object, guint property, const GValue* value, GParamSpec* definition) {
     OstrelSrc* src = Self(object);
     if (property == PropertyKeys) {
         try {
-            SetKeys(src, g_value_get_string(value));
+            const char* text = g_value_get_string(value);
+            SetKeys(src, text ? text : "");
         } catch (const std::bad_alloc&) {
             GST_ELEMENT_ERROR(src, RESOURCE, NO_SPACE_LEFT, ("no memory for the key script"),
                               (nullptr));
@@ -153,10 +242,13 @@ void SetProperty(GObject* object, guint property, const GValue* value, GParamSpe
         return;
     }
     if (property == PropertyIsLive) {
+        SetLive(src, g_value_get_boolean(value));
+        return;
+    }
+    if (property == PropertyFrames) {
         GST_OBJECT_LOCK(src);
-        src->isLive = g_value_get_boolean(value);
+        src->frames = g_value_get_uint(value);
         GST_OBJECT_UNLOCK(src);
-        gst_base_src_set_live(GST_BASE_SRC(src), g_value_get_boolean(value));
         return;
     }
     const KeySet key = HeldBy(property);
@@ -164,10 +256,7 @@ void SetProperty(GObject* object, guint property, const GValue* value, GParamSpe
         G_OBJECT_WARN_INVALID_PROPERTY_ID(object, property, definition);
         return;
     }
-    GST_OBJECT_LOCK(src);
-    src->held = g_value_get_boolean(value) ? (src->held | key) : (src->held & ~key);
-    src->heldChanged = TRUE;
-    GST_OBJECT_UNLOCK(src);
+    SetHeld(src, key, g_value_get_boolean(value) ? key : 0);
 }
 
 void GetProperty(GObject* object, guint property, GValue* value, GParamSpec* definition) {
@@ -177,6 +266,8 @@ void GetProperty(GObject* object, guint property, GValue* value, GParamSpec* def
         g_value_set_string(value, src->keys->c_str());
     else if (property == PropertyIsLive)
         g_value_set_boolean(value, src->isLive);
+    else if (property == PropertyFrames)
+        g_value_set_uint(value, src->frames);
     else if (const KeySet key = HeldBy(property))
         g_value_set_boolean(value, (src->held & key) != 0);
     else
@@ -184,12 +275,23 @@ void GetProperty(GObject* object, guint property, GValue* value, GParamSpec* def
     GST_OBJECT_UNLOCK(src);
 }
 
+// The size and rate nearest the scene's own, where there is a choice.
+void FixateNearTheScene(GstStructure* structure) {
+    const struct {
+        const char* name;
+        int value;
+    } sides[] = {{"width", ostrel::FrameWidth}, {"height", ostrel::FrameHeight}};
+    for (const auto& side : sides)
+        if (gst_structure_has_field(structure, side.name))
+            gst_structure_fixate_field_nearest_int(structure, side.name, side.value);
+    if (gst_structure_has_field(structure, "framerate"))
+        gst_structure_fixate_field_nearest_fraction(structure, "framerate", SceneRate, 1);
+}
+
 GstCaps* Fixate(GstBaseSrc* base, GstCaps* caps) {
     caps = gst_caps_truncate(gst_caps_make_writable(caps));
     GstStructure* structure = gst_caps_get_structure(caps, 0);
-    gst_structure_fixate_field_nearest_int(structure, "width", ostrel::FrameWidth);
-    gst_structure_fixate_field_nearest_int(structure, "height", ostrel::FrameHeight);
-    gst_structure_fixate_field_nearest_fraction(structure, "framerate", SceneRate, 1);
+    FixateNearTheScene(structure);
     gst_structure_fixate_field_string(structure, "format", "RGB");
     return GST_BASE_SRC_CLASS(ostrel_src_parent_class)->fixate(base, caps);
 }
@@ -198,35 +300,25 @@ GstCaps* Fixate(GstBaseSrc* base, GstCaps* caps) {
 // anything is allocated for them.
 gboolean SetCaps(GstBaseSrc* base, GstCaps* caps) {
     OstrelSrc* src = Self(base);
+    GST_DEBUG_OBJECT(src, "caps %" GST_PTR_FORMAT, static_cast<void*>(caps));
+    // Before the video info, which cannot describe the largest sizes.
+    NearestScaler* scaler = nullptr;
     GstVideoInfo info;
-    if (!gst_video_info_from_caps(&info, caps)) return FALSE;
-    const int width = GST_VIDEO_INFO_WIDTH(&info), height = GST_VIDEO_INFO_HEIGHT(&info);
-    if (!NearestScaler::Serves(static_cast<unsigned>(width), static_cast<unsigned>(height))) {
-        GST_ELEMENT_ERROR(src, CORE, NEGOTIATION,
-                          ("a %dx%d picture is refused: 1 to %u pixels a side", width, height,
-                           NearestScaler::MaxSide),
-                          (nullptr));
+    try {
+        const std::string refusal = CapsRefusal(gst_caps_get_structure(caps, 0));
+        if (!refusal.empty()) {
+            OSTREL_STOP(src, CORE, NEGOTIATION, ("%s", refusal.c_str()), (nullptr));
+            return FALSE;
+        }
+        if (!gst_video_info_from_caps(&info, caps)) return FALSE;
+        scaler = new NearestScaler(static_cast<unsigned>(GST_VIDEO_INFO_WIDTH(&info)),
+                                   static_cast<unsigned>(GST_VIDEO_INFO_HEIGHT(&info)));
+    } catch (const std::bad_alloc&) {
+        OSTREL_STOP(src, RESOURCE, NO_SPACE_LEFT, ("no memory for the picture"), (nullptr));
         return FALSE;
     }
     const int rateNumerator = GST_VIDEO_INFO_FPS_N(&info),
               rateDenominator = GST_VIDEO_INFO_FPS_D(&info);
-    if (rateNumerator <= 0 || rateDenominator <= 0 ||
-        gst_util_fraction_compare(rateNumerator, rateDenominator, 1, 1) < 0 ||
-        gst_util_fraction_compare(rateNumerator, rateDenominator, MaxRate, 1) > 0) {
-        GST_ELEMENT_ERROR(src, CORE, NEGOTIATION,
-                          ("framerate %d/%d is refused: 1/1 to %d/1 frames a second", rateNumerator,
-                           rateDenominator, MaxRate),
-                          (nullptr));
-        return FALSE;
-    }
-    NearestScaler* scaler = nullptr;
-    try {
-        scaler = new NearestScaler(static_cast<unsigned>(width), static_cast<unsigned>(height));
-    } catch (const std::bad_alloc&) {
-        GST_ELEMENT_ERROR(src, RESOURCE, NO_SPACE_LEFT,
-                          ("no memory for a %dx%d picture", width, height), (nullptr));
-        return FALSE;
-    }
     // A new rate mid-stream goes on from the same time.
     if (GST_VIDEO_INFO_FPS_N(&src->info) > 0 && src->next > 0)
         src->next = gst_util_uint64_scale_round(
@@ -235,6 +327,10 @@ gboolean SetCaps(GstBaseSrc* base, GstCaps* caps) {
     delete src->scaler;
     src->scaler = scaler;
     src->info = info;
+    GST_OBJECT_LOCK(src);
+    src->frameDuration = gst_util_uint64_scale(GST_SECOND, static_cast<guint64>(rateDenominator),
+                                               static_cast<guint64>(rateNumerator));
+    GST_OBJECT_UNLOCK(src);
     if (GST_CLOCK_TIME_IS_VALID(src->seekTime)) {
         src->next = gst_util_uint64_scale_round(src->seekTime, static_cast<guint64>(rateNumerator),
                                                 static_cast<guint64>(rateDenominator) * GST_SECOND);
@@ -250,7 +346,7 @@ gboolean Start(GstBaseSrc* base) {
     const bool refused = src->refusal != nullptr;
     GST_OBJECT_UNLOCK(src);
     if (refused) {
-        PostRefusal(src);
+        PostRefusal(src, true);
         return FALSE;
     }
     try {
@@ -260,7 +356,7 @@ gboolean Start(GstBaseSrc* base) {
     if (src->timeline == nullptr || !src->timeline->Started()) {
         delete src->timeline;
         src->timeline = nullptr;
-        GST_ELEMENT_ERROR(src, RESOURCE, NO_SPACE_LEFT, ("no memory for the scene"), (nullptr));
+        OSTREL_STOP(src, RESOURCE, NO_SPACE_LEFT, ("no memory for the scene"), (nullptr));
         return FALSE;
     }
     GST_OBJECT_LOCK(src);
@@ -268,6 +364,7 @@ gboolean Start(GstBaseSrc* base) {
     if (src->pendingScript == nullptr) src->pendingScript = new (std::nothrow) KeyScript();
     src->heldChanged = TRUE;
     src->started = TRUE;
+    src->frameDuration = GST_CLOCK_TIME_NONE;
     GST_OBJECT_UNLOCK(src);
     src->next = 0;
     src->seekTime = GST_CLOCK_TIME_NONE;
@@ -288,7 +385,105 @@ gboolean Stop(GstBaseSrc* base) {
     return TRUE;
 }
 
-gboolean IsSeekable(GstBaseSrc* base) { return !Self(base)->isLive; }
+gboolean IsSeekable(GstBaseSrc* base) { return !gst_base_src_is_live(base); }
+
+// Seeks it cannot do: refused before base src would flush the stream for
+// them.
+bool CannotSeek(OstrelSrc* src, GstEvent* event) {
+    if (GST_EVENT_TYPE(event) != GST_EVENT_SEEK) return false;
+    gdouble rate;
+    GstFormat format;
+    gst_event_parse_seek(event, &rate, &format, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (rate > 0 && format == GST_FORMAT_TIME) return false;
+    GST_INFO_OBJECT(src, "a seek at rate %g in %s refused: it seeks in time, forward", rate,
+                    gst_format_get_name(format));
+    return true;
+}
+
+// Seeks from downstream.
+gboolean Event(GstBaseSrc* base, GstEvent* event) {
+    if (CannotSeek(Self(base), event)) return FALSE;
+    return GST_BASE_SRC_CLASS(ostrel_src_parent_class)->event(base, event);
+}
+
+// Seeks sent to the element itself.
+gboolean SendEvent(GstElement* element, GstEvent* event) {
+    if (CannotSeek(Self(element), event)) {
+        gst_event_unref(event);
+        return FALSE;
+    }
+    return GST_ELEMENT_CLASS(ostrel_src_parent_class)->send_event(element, event);
+}
+
+// Caps the pipeline asks that the element does not make fail the
+// negotiation with its own words.
+gboolean Negotiate(GstBaseSrc* base) {
+    if (GST_BASE_SRC_CLASS(ostrel_src_parent_class)->negotiate(base)) return TRUE;
+    OstrelSrc* src = Self(base);
+    GstPad* pad = GST_BASE_SRC_PAD(base);
+    if (GST_PAD_IS_FLUSHING(pad) || g_atomic_int_get(&src->stopped)) return FALSE;
+    GstCaps* asked = gst_pad_peer_query_caps(pad, nullptr);
+    try {
+        std::string refusal;
+        for (guint at = 0; refusal.empty() && at < gst_caps_get_size(asked); ++at) {
+            GstStructure* structure = gst_structure_copy(gst_caps_get_structure(asked, at));
+            FixateNearTheScene(structure);
+            if (gst_structure_has_name(structure, "video/x-raw")) refusal = CapsRefusal(structure);
+            gst_structure_free(structure);
+        }
+        if (refusal.empty())
+            refusal =
+                "the pipeline asks for what the element does not make: video/x-raw, RGB or "
+                "RGBA, 1 to " +
+                std::to_string(NearestScaler::MaxSide) + " pixels a side, 1/1 to " +
+                std::to_string(MaxRate) + "/1 frames a second";
+        OSTREL_STOP(src, CORE, NEGOTIATION, ("%s", refusal.c_str()),
+                    ("the pipeline asks for %" GST_PTR_FORMAT, static_cast<void*>(asked)));
+    } catch (const std::bad_alloc&) {
+    }
+    gst_caps_unref(asked);
+    return FALSE;
+}
+
+// After an error of the element's own has stopped the stream, base src's
+// own words for the same stop (its flow error, its "failed to start") are
+// not posted: the run posts one error.
+gboolean PostMessage(GstElement* element, GstMessage* message) {
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR &&
+        GST_MESSAGE_SRC(message) == GST_OBJECT(element) &&
+        g_atomic_int_get(&Self(element)->stopped)) {
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        const GstStructure* details = nullptr;
+        gst_message_parse_error_details(message, &details);
+        const bool echo =
+            (error->domain == GST_STREAM_ERROR && error->code == GST_STREAM_ERROR_FAILED &&
+             details != nullptr && gst_structure_has_field(details, "flow-return")) ||
+            (error->domain == GST_CORE_ERROR && error->code == GST_CORE_ERROR_STATE_CHANGE);
+        g_error_free(error);
+        if (echo) {
+            GST_DEBUG_OBJECT(element, "not posted, the error before says why: %" GST_PTR_FORMAT,
+                             static_cast<void*>(message));
+            gst_message_unref(message);
+            return FALSE;
+        }
+    }
+    return GST_ELEMENT_CLASS(ostrel_src_parent_class)->post_message(element, message);
+}
+
+// A run starts afresh, live or not as is-live was last set.
+GstStateChangeReturn ChangeState(GstElement* element, GstStateChange transition) {
+    OstrelSrc* src = Self(element);
+    if (transition == GST_STATE_CHANGE_READY_TO_PAUSED) {
+        g_atomic_int_set(&src->stopped, 0);
+        GST_OBJECT_LOCK(src);
+        const bool live = src->isLive;
+        src->saidKept = FALSE;
+        GST_OBJECT_UNLOCK(src);
+        gst_base_src_set_live(GST_BASE_SRC(src), live);
+    }
+    return GST_ELEMENT_CLASS(ostrel_src_parent_class)->change_state(element, transition);
+}
 
 // A seek to time t goes on with the buffer shown at t: number
 // lround(t * rate).
@@ -308,6 +503,39 @@ gboolean DoSeek(GstBaseSrc* base, GstSegment* segment) {
     return TRUE;
 }
 
+// The time the stream ends at, with `frames` frames of the scene.
+GstClockTime EndOf(guint frames) {
+    return gst_util_uint64_scale(frames, GST_SECOND, static_cast<guint64>(SceneRate));
+}
+
+// A stream of so many frames has their length; a live one has a latency.
+gboolean Query(GstBaseSrc* base, GstQuery* query) {
+    OstrelSrc* src = Self(base);
+    // A live source's frames come one frame's time after their start: as
+    // videotestsrc, one frame's duration at the least, no most.
+    if (GST_QUERY_TYPE(query) == GST_QUERY_LATENCY) {
+        GST_OBJECT_LOCK(src);
+        const GstClockTime frame = src->frameDuration;
+        GST_OBJECT_UNLOCK(src);
+        if (GST_CLOCK_TIME_IS_VALID(frame)) {
+            gst_query_set_latency(query, gst_base_src_is_live(base), frame, GST_CLOCK_TIME_NONE);
+            return TRUE;
+        }
+    }
+    if (GST_QUERY_TYPE(query) == GST_QUERY_DURATION) {
+        GstFormat format;
+        gst_query_parse_duration(query, &format, nullptr);
+        GST_OBJECT_LOCK(src);
+        const GstClockTime end = EndOf(src->frames);
+        GST_OBJECT_UNLOCK(src);
+        if (format == GST_FORMAT_TIME) {
+            gst_query_set_duration(query, GST_FORMAT_TIME, static_cast<gint64>(end));
+            return TRUE;
+        }
+    }
+    return GST_BASE_SRC_CLASS(ostrel_src_parent_class)->query(base, query);
+}
+
 // A live source is paced by the clock: each buffer waits for its time.
 void GetTimes(GstBaseSrc* base, GstBuffer* buffer, GstClockTime* start, GstClockTime* end) {
     *start = *end = GST_CLOCK_TIME_NONE;
@@ -321,6 +549,22 @@ void GetTimes(GstBaseSrc* base, GstBuffer* buffer, GstClockTime* start, GstClock
 GstFlowReturn Fill(GstPushSrc* push, GstBuffer* buffer) {
     OstrelSrc* src = Self(push);
     if (src->timeline == nullptr || src->scaler == nullptr) return GST_FLOW_NOT_NEGOTIATED;
+    const guint64 numerator = static_cast<guint64>(GST_VIDEO_INFO_FPS_N(&src->info));
+    const guint64 denominator = static_cast<guint64>(GST_VIDEO_INFO_FPS_D(&src->info));
+    const guint64 number = src->next;
+    const GstClockTime pts = gst_util_uint64_scale(number, denominator * GST_SECOND, numerator);
+
+    GST_OBJECT_LOCK(src);
+    const GstClockTime end = EndOf(src->frames);
+    GST_OBJECT_UNLOCK(src);
+    if (pts >= end) return GST_FLOW_EOS;
+
+    // Control sources set the keys' properties for this buffer's time.
+    GST_OBJECT_LOCK(src);
+    const GstClockTime streamTime =
+        gst_segment_to_stream_time(&GST_BASE_SRC(src)->segment, GST_FORMAT_TIME, pts);
+    GST_OBJECT_UNLOCK(src);
+    if (GST_CLOCK_TIME_IS_VALID(streamTime)) gst_object_sync_values(GST_OBJECT(src), streamTime);
 
     GST_OBJECT_LOCK(src);
     KeyScript* script = src->pendingScript;
@@ -333,9 +577,6 @@ GstFlowReturn Fill(GstPushSrc* push, GstBuffer* buffer) {
     delete script;
     if (heldChanged) src->timeline->SetHeld(held);
 
-    const guint64 numerator = static_cast<guint64>(GST_VIDEO_INFO_FPS_N(&src->info));
-    const guint64 denominator = static_cast<guint64>(GST_VIDEO_INFO_FPS_D(&src->info));
-    const guint64 number = src->next;
     const guint64 wanted = gst_util_uint64_scale_round(number, SceneRate * denominator, numerator);
     const long frame = wanted > static_cast<guint64>(FrameTimeline::LastFrame)
                            ? FrameTimeline::LastFrame
@@ -360,7 +601,6 @@ GstFlowReturn Fill(GstPushSrc* push, GstBuffer* buffer) {
                       static_cast<size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&video, 0)), layout);
     gst_video_frame_unmap(&video);
 
-    const GstClockTime pts = gst_util_uint64_scale(number, denominator * GST_SECOND, numerator);
     GST_BUFFER_PTS(buffer) = pts;
     GST_BUFFER_DTS(buffer) = GST_CLOCK_TIME_NONE;
     GST_BUFFER_DURATION(buffer) =
@@ -369,6 +609,67 @@ GstFlowReturn Fill(GstPushSrc* push, GstBuffer* buffer) {
     GST_BUFFER_OFFSET_END(buffer) = number + 1;
     src->next = number + 1;
     return GST_FLOW_OK;
+}
+
+// ostrel://?keys=...: the address's settings, all of them, or none when
+// it is refused.
+gboolean SetUri(GstURIHandler* handler, const gchar* uri, GError** error) {
+    OstrelSrc* src = Self(handler);
+    try {
+        SourceSettings settings;
+        std::string refusal;
+        if (!kalto::gst::ReadSourceUri(uri ? uri : "", settings, refusal)) {
+            g_set_error(error, GST_URI_ERROR, GST_URI_ERROR_BAD_URI, "%s", refusal.c_str());
+            return FALSE;
+        }
+        SetKeys(src, settings.keys);
+        const KeySet reseed = settings.reseed ? static_cast<KeySet>(kalto::KeyEnter) : 0;
+        SetHeld(src, ~static_cast<KeySet>(0), reseed | settings.pan);
+        SetLive(src, settings.isLive);
+        GST_OBJECT_LOCK(src);
+        src->frames = static_cast<guint>(settings.frames);
+        GST_OBJECT_UNLOCK(src);
+    } catch (const std::bad_alloc&) {
+        g_set_error(error, GST_URI_ERROR, GST_URI_ERROR_BAD_URI, "no memory for the address");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+gchar* GetUri(GstURIHandler* handler) {
+    OstrelSrc* src = Self(handler);
+    try {
+        SourceSettings settings;
+        // g_strdup under the lock: it aborts rather than throws.
+        GST_OBJECT_LOCK(src);
+        const KeySet held = src->held;
+        settings.isLive = src->isLive;
+        settings.frames = src->frames;
+        gchar* keys = g_strdup(src->keys->c_str());
+        GST_OBJECT_UNLOCK(src);
+        settings.keys = keys;
+        g_free(keys);
+        settings.reseed = (held & kalto::KeyEnter) != 0;
+        settings.pan = held & ~static_cast<KeySet>(kalto::KeyEnter);
+        return g_strdup(kalto::gst::WriteSourceUri(settings).c_str());
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+GstURIType UriType(GType) { return GST_URI_SRC; }
+
+const gchar* const* UriProtocols(GType) {
+    static const gchar* const protocols[] = {"ostrel", nullptr};
+    return protocols;
+}
+
+void InitUriHandler(gpointer interface, gpointer) {
+    auto* uri = static_cast<GstURIHandlerInterface*>(interface);
+    uri->get_type = UriType;
+    uri->get_protocols = UriProtocols;
+    uri->get_uri = GetUri;
+    uri->set_uri = SetUri;
 }
 
 void Finalize(GObject* object) {
@@ -386,9 +687,10 @@ void InstallBoolean(GObjectClass* objectClass, Property property, const char* na
                     const char* blurb) {
     g_object_class_install_property(
         objectClass, property,
-        g_param_spec_boolean(name, name, blurb, FALSE,
-                             static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
-                                                      GST_PARAM_MUTABLE_PLAYING)));
+        g_param_spec_boolean(
+            name, name, blurb, FALSE,
+            static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                                     GST_PARAM_MUTABLE_PLAYING | GST_PARAM_CONTROLLABLE)));
 }
 
 void ostrel_src_class_init(OstrelSrcClass* klass) {
@@ -410,6 +712,16 @@ void ostrel_src_class_init(OstrelSrcClass* klass) {
             "",
             static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
                                      GST_PARAM_MUTABLE_PLAYING)));
+    g_object_class_install_property(
+        objectClass, PropertyFrames,
+        g_param_spec_uint("frames", "Frames",
+                          "The stream's length in frames of the scene (70 a second): it ends "
+                          "with the last buffer whose time comes before frame N's, and says so "
+                          "as its duration. All the frames a key script can name by default",
+                          1, static_cast<guint>(KeyScript::Endless),
+                          static_cast<guint>(KeyScript::Endless),
+                          static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                                                   GST_PARAM_MUTABLE_PLAYING)));
     InstallBoolean(objectClass, PropertyReseed, "reseed",
                    "Holds Enter: the picture starts again from a random pattern");
     InstallBoolean(objectClass, PropertyUp, "up",
@@ -430,14 +742,15 @@ void ostrel_src_class_init(OstrelSrcClass* klass) {
                                                       GST_PARAM_MUTABLE_READY)));
 
     gst_element_class_set_static_metadata(
-        elementClass, "Ostrel Kalto source", "Source/Video",
-        "Kalto's flowing green noise: 320x200 at 70 frames a second unless the pipeline asks "
-        "another size (1 to 8192 a side, nearest neighbour) or rate (1/1 to 1000/1); Enter "
-        "re-seeds it, the arrow keys pan it",
-        "Ostrel");
-    gst_element_class_add_pad_template(elementClass,
-                                       gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS,
-                                                            gst_caps_from_string(CapsTemplate)));
+        elementClass, "Kalto scene source", "Source/Video",
+        "Creates Kalto's flowing green noise, re-seeded and panned by keys", Author);
+    GstCaps* templateCaps = gst_caps_from_string(CapsTemplate().c_str());
+    gst_element_class_add_pad_template(
+        elementClass, gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS, templateCaps));
+    gst_caps_unref(templateCaps);
+    elementClass->change_state = ChangeState;
+    elementClass->send_event = SendEvent;
+    elementClass->post_message = PostMessage;
 
     baseClass->fixate = Fixate;
     baseClass->set_caps = SetCaps;
@@ -446,15 +759,20 @@ void ostrel_src_class_init(OstrelSrcClass* klass) {
     baseClass->is_seekable = IsSeekable;
     baseClass->do_seek = DoSeek;
     baseClass->get_times = GetTimes;
+    baseClass->query = Query;
+    baseClass->event = Event;
+    baseClass->negotiate = Negotiate;
     GST_PUSH_SRC_CLASS(klass)->fill = Fill;
 }
 
 void ostrel_src_init(OstrelSrc* src) {
     src->keys = new std::string();
+    src->frames = static_cast<guint>(KeyScript::Endless);
     gst_base_src_set_format(GST_BASE_SRC(src), GST_FORMAT_TIME);
     gst_base_src_set_live(GST_BASE_SRC(src), FALSE);
     gst_video_info_init(&src->info);
     src->seekTime = GST_CLOCK_TIME_NONE;
+    src->frameDuration = GST_CLOCK_TIME_NONE;
 }
 
 }  // namespace

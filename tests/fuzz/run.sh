@@ -27,7 +27,7 @@ fi
 mkdir -p "$work/corpus"
 case $target in
   filter) set -- -max_len=70000 -rss_limit_mb=4096 "$@" ;;
-  key_script | frei0r | element) set -- -max_len=400 -rss_limit_mb=4096 "$@" ;;
+  key_script | frei0r | element | source_uri) set -- -max_len=400 -rss_limit_mb=4096 "$@" ;;
   render_command_line | view_command_line) set -- -max_len=256 "-dict=$here/command_line.dict" "$@" ;;
   module_file) set -- -max_len=64 "$@" ;;
 esac

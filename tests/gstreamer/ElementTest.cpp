@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Process.h"
+#include "ElementTools.h"
 #include "RendererFrames.h"
 
 namespace kalto::test {
@@ -15,27 +15,6 @@ namespace {
 constexpr long Frames = 300;
 // Re-seeds and pans.
 const std::string Script = "enter@30-32,up+right@60-70,left@90-95,down@120,enter@200-201,enter@270";
-
-// `tool` finding the element in the build's plugin folder, with a registry
-// of its own (and, in the sanitizer build, the sanitizers' run-time, which
-// must come first in a program built without them).
-std::vector<std::string> WithElement(const TemporaryFolder& folder, std::vector<std::string> tool) {
-    std::vector<std::string> command{"env", "GST_PLUGIN_PATH=" OSTREL_GST_PLUGIN_FOLDER,
-                                     "GST_REGISTRY=" + (folder / "gst-registry.bin")};
-    if (std::string(OSTREL_SANITIZER_PRELOAD) != "")
-        command.insert(command.end(), {"LD_PRELOAD=" OSTREL_SANITIZER_PRELOAD,
-                                       // The tools' own leaks are not the element's.
-                                       "ASAN_OPTIONS=detect_leaks=0:halt_on_error=1"});
-    command.insert(command.end(), tool.begin(), tool.end());
-    return command;
-}
-
-std::vector<std::string> Launch(const TemporaryFolder& folder,
-                                const std::vector<std::string>& pipeline) {
-    std::vector<std::string> command{"gst-launch-1.0", "-q"};
-    command.insert(command.end(), pipeline.begin(), pipeline.end());
-    return WithElement(folder, command);
-}
 
 TEST(ElementTest, WritesTheRenderersFramesByteForByte) {
     TemporaryFolder folder;
@@ -136,7 +115,7 @@ TEST(ElementTest, SeeksToExactFramesInAnyOrder) {
     TemporaryFolder folder;
     const std::vector<std::string> times{"4.2",    "0.5",    "3",    "3",   "0",      "1.2857",
                                          "0.0071", "0.0072", "4.27", "2.9", "3.6714", "3.6715"};
-    std::vector<std::string> seek{"/usr/bin/python3", OSTREL_GST_SEEK_SCRIPT, Script,
+    std::vector<std::string> seek{"/usr/bin/python3", OSTREL_GST_SCRIPTS "/gst_seek.py", Script,
                                   folder / "out.rgb"};
     seek.insert(seek.end(), times.begin(), times.end());
     const Outcome run = RunToEnd(WithElement(folder, seek));
@@ -167,12 +146,11 @@ TEST(ElementTest, RefusesWhatItCannotServeWithOneShortMessage) {
         {"a long bad script",
          {"ostrelsrc", "keys=" + longBadScript, "!", "fakesink"},
          "keys refused at \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\": unknown key"},
-        {"a rate of 0/1",
-         {"ostrelsrc", "!", "video/x-raw,framerate=0/1", "!", "fakesink"},
-         "framerate 0/1 is refused"},
+        // Linked with caps beyond the template: GStreamer's own refusal.
         {"16384 x 16384",
          {"ostrelsrc", "!", "video/x-raw,width=16384,height=16384", "!", "fakesink"},
-         "a 16384x16384 picture is refused: 1 to 8192 pixels a side"},
+         "could not link ostrelsrc0 to fakesink0, ostrelsrc0 can't handle caps video/x-raw, "
+         "width=(int)16384, height=(int)16384"},
     };
     for (const auto& refused : cases) {
         SCOPED_TRACE(refused.name);
@@ -180,11 +158,7 @@ TEST(ElementTest, RefusesWhatItCannotServeWithOneShortMessage) {
         const Outcome run = RunToEnd(Launch(folder, refused.pipeline));
         const std::string shown = run.output + run.errors;
         EXPECT_NE(run.status, 0);
-        size_t count = 0;
-        for (size_t at = shown.find(refused.says); at != std::string::npos;
-             at = shown.find(refused.says, at + 1))
-            ++count;
-        EXPECT_EQ(count, 1u) << shown.substr(0, 2000);
+        EXPECT_EQ(Occurrences(shown, refused.says), 1u) << shown.substr(0, 2000);
         EXPECT_LT(shown.size(), 2000u) << "a short message, not the whole input";
     }
 }
