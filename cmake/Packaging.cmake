@@ -1,8 +1,10 @@
 # The Windows zip, made by `cpack` in the build folder (scripts/package.sh
-# builds first and then runs it; the Debian packages come from debian/):
+# builds first and then runs it; the Debian packages come from debian/),
+# and the Windows installer, made by the build (WindowsInstaller.cmake):
 #   ostrel-<version>-win32.zip     the 32-bit Windows module, the Win32 host, the
 #                                  screen saver, the headers a Windows host uses,
 #                                  how to use them and the licence
+#   ostrel-<version>.msi           the same, installed per machine
 # The zip takes only the `windows` component, which a plain `cmake --install`
 # leaves out. Its files' times come from SOURCE_DATE_EPOCH when it is set,
 # and their modes from the install rules, not the umask: the same sources
@@ -23,6 +25,7 @@ configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/windows/LICEN
                @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/windows/README.txt ${PROJECT_BINARY_DIR}/windows/LICENSE.txt
         DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsInstaller.cmake)
 install(FILES ${windows_include}/SceneAbi.h ${windows_include}/Scene.h
               ${windows_include}/WindowsTypes.h ${windows_include}/Version.h
         DESTINATION include/ostrel COMPONENT windows EXCLUDE_FROM_ALL)

@@ -25,7 +25,7 @@ file(MAKE_DIRECTORY ${OSTREL_WINDOWS_BIN_DIR})
 ostrel_sub_build(windows/msvc SOURCE ${PROJECT_SOURCE_DIR}/cmake/windows-msvc
                  TOOLCHAIN i686-windows-msvc BUILD_TYPE Release OUTPUT_DIR ${OSTREL_WINDOWS_BIN_DIR}
                  ARGS -DOSTREL_BENCHMARKS=${OSTREL_BENCHMARKS}
-                 BYPRODUCTS ${OSTREL_WINDOWS_MODULE})
+                 BYPRODUCTS ${OSTREL_WINDOWS_MODULE} ${OSTREL_WINDOWS_BIN_DIR}/Ostrel.scr)
 ostrel_sub_build(windows/mingw SOURCE ${PROJECT_SOURCE_DIR}/cmake/windows-mingw
                  TOOLCHAIN i686-w64-mingw32 BUILD_TYPE Release OUTPUT_DIR ${OSTREL_WINDOWS_BIN_DIR}
                  BYPRODUCTS ${OSTREL_WINDOWS_BIN_DIR}/ostrel_win32_host.exe)

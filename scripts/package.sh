@@ -9,9 +9,13 @@
 #                                      distribution builds them
 #   ostrel-<version>-win32.zip         the Windows module, the Win32 host, the
 #                                      headers a Windows host uses, the licence
+#   ostrel-<version>.msi               the same as a Windows installer (made by
+#                                      the build, cmake/WindowsInstaller.cmake)
 # All are reproducible: the tarball holds the commit's time, dpkg-buildpackage
 # dates the packages by debian/changelog; the zip's times are
-# SOURCE_DATE_EPOCH, the last commit's time unless it is set.
+# SOURCE_DATE_EPOCH, the last commit's time unless it is set; the
+# installer's are those of the build, which uses SOURCE_DATE_EPOCH when it
+# is set and the release day otherwise.
 #   scripts/package.sh                   all of them, into build/packages/
 #   scripts/package.sh --debian FOLDER   the Debian packages alone, built in
 #                                        FOLDER/ostrel-<version> and left in
@@ -72,6 +76,10 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" >/dev/null
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} \
   cpack --config build/default/CPackConfig.cmake -B "$packages" | grep 'package: '
+for msi in build/default/ostrel-*.msi; do
+  cp "$msi" "$packages"/
+  echo "package: $packages/${msi##*/}"
+done
 debian_packages build/debian >build/debian.log 2>&1 || { tail -n 40 build/debian.log >&2; exit 1; }
 find build/debian -maxdepth 1 -type f -exec mv -t "$packages" {} +
 for deb in "$packages"/*.deb; do echo "package: $deb"; done

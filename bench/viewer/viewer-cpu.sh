@@ -38,23 +38,9 @@ trap cleanup EXIT
 cc -shared -fPIC -O2 -o "$work/count-puts.so" bench/viewer/count-puts.c -ldl
 ticks=$(getconf CLK_TCK)
 
-# user + system time of a process, in clock ticks
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+. bench/cpu-on-xvfb.sh
 puts_so_far() { od -An -tu8 "$work/count" | tr -d ' '; }
 
-# start_server SCREEN: an Xvfb of its own on a free display
-start_server() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-  server=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n 1 "$work/display")"
-}
-
-stop() {
-  kill "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
-}
 
 # measure SCREEN NAME COMMAND...: one line of figures; the frame rate alone
 # when NAME is "-"

@@ -26,18 +26,4 @@ PictureRect FitPicture(int outputWidth, int outputHeight) {
     return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 
-bool IsShrunk(const PictureRect& rect) {
-    return rect.width < ostrel::FrameWidth || rect.height < ostrel::FrameHeight;
-}
-
-void ShrinkFrame(const uint8_t* frame, int width, int height, uint8_t* picture, int stride) {
-    using ostrel::FrameHeight;
-    using ostrel::FrameWidth;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = frame + (2 * y + 1) * FrameHeight / (2 * height) * FrameWidth;
-        uint8_t* out = picture + y * stride;
-        for (int x = 0; x < width; ++x) out[x] = row[(2 * x + 1) * FrameWidth / (2 * width)];
-    }
-}
-
 }  // namespace kalto::saver

@@ -21,15 +21,42 @@ win32::Window NamedWindow(const SaverCommand& command) {
     return command.window != 0 && IsWindow(window) ? window : nullptr;
 }
 
+// The window a preview may draw in: a window of another program that is
+// on the desktop or inside a window there, or null. Refused: the desktop
+// window itself (the picture over the whole screen, which no input ends),
+// a message-only window (never shown, and destroyed by nobody but its own
+// program) and a window of this process (whose end the saver itself would
+// have to bring about).
+win32::Window PreviewParent(const SaverCommand& command) {
+    const win32::Window window = NamedWindow(command);
+    const win32::Window desktop = GetDesktopWindow();
+    if (window == nullptr || window == desktop) return nullptr;
+    // A message-only window's top-level window hangs from a root of its
+    // own, not from the desktop.
+    if (GetAncestor(GetAncestor(window, win32::AncestorRoot), win32::AncestorParent) != desktop)
+        return nullptr;
+    win32::Dword process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return process != GetCurrentProcessId() ? window : nullptr;
+}
+
+// Whether no other full-screen Ostrel runs in this session. Windows' own
+// savers run once: a second start (a scheduled one while the user started
+// one by hand) ends at once. The mutex goes with the process.
+bool FirstFullScreen() {
+    CreateMutexA(nullptr, 0, "Local\\Ostrel screen saver full screen");
+    return GetLastError() != win32::AlreadyExists;
+}
+
 int Run() {
     const SaverCommand command = ReadSaverCommand(GetCommandLineA());
     switch (command.mode) {
         case SaverMode::FullScreen:
-            return RunSaver(LoadSettings(), nullptr);
+            return FirstFullScreen() ? RunSaver(LoadSettings(), nullptr) : 0;
         case SaverMode::Preview: {
             // No message: a preview that cannot be shown leaves the
             // Display settings' preview empty, which says enough.
-            win32::Window parent = NamedWindow(command);
+            win32::Window parent = PreviewParent(command);
             return parent != nullptr ? RunSaver(LoadSettings(), parent) : 1;
         }
         case SaverMode::Password:

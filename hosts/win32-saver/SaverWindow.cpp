@@ -2,7 +2,9 @@
 
 #include <ostrel/Scene.h>
 
+#include "../Platform.h"
 #include "PictureLayout.h"
+#include "PictureRows.h"
 #include "ProgramKeys.h"
 #include "SaverMessages.h"
 #include "SaverResources.h"
@@ -25,24 +27,39 @@ constexpr int MaxCatchUp = 7;
 
 const char ClassName[] = "OstrelScreenSaver";
 
+void PaintAll();
+
 struct Bitmap {
     BITMAPINFOHEADER header;
     RGBQUAD colours[256];
+};
+
+// What the window shows, drawn by our own code (PictureRows.h): a DIB
+// section of the window's size with its own device context, made again
+// only when that size changes, so no frame maps or allocates anything.
+struct Surface {
+    win32::DeviceContext dc;
+    win32::Handle bitmap;
+    win32::Handle previous;  // the device context's bitmap before ours
+    uint32_t* pixels;
+    int width;
+    int height;
+    uint16_t* maps;  // the pictures' columns and rows
 };
 
 // Everything the window procedure needs; one saver per process.
 struct Saver {
     ostrel::Scene* scene;
     ostrel::HostView view;
-    Bitmap bitmap;        // the frame's, whose colours the scene writes
-    Bitmap shrunkBitmap;  // the shrunk picture's, with the same colours
+    Bitmap bitmap;  // the frame's, whose colours the scene writes
     uint8_t frame[ostrel::FrameSize];
-    uint8_t shrunk[ostrel::FrameSize];  // a shrunk picture is smaller than the frame
     win32::Window window;
     win32::DeviceContext dc;  // the window's own (CS_OWNDC)
     bool fullScreen;
-    PictureRect pictures[MaxPictures];
+    OstrelPicture pictures[MaxPictures];
     int pictureCount;
+    Surface surface;
+    OstrelShownFrame shown;
     bool mouseSeen;
     int mouseX;
     int mouseY;
@@ -50,54 +67,47 @@ struct Saver {
 };
 Saver state;
 
-void Describe(Bitmap& bitmap, int width, int height) {
+void Describe(Bitmap& bitmap, int width, int height, int bitsPerPixel) {
     bitmap.header.biSize = sizeof bitmap.header;
     bitmap.header.biWidth = width;
     bitmap.header.biHeight = -height;  // top-down: row 0 first, as the frame is
     bitmap.header.biPlanes = 1;
-    bitmap.header.biBitCount = 8;
-    bitmap.header.biClrUsed = 256;
+    bitmap.header.biBitCount = static_cast<uint16_t>(bitsPerPixel);
+    bitmap.header.biClrUsed = bitsPerPixel == 8 ? 256 : 0;
 }
 
-void PaintPictures() {
-    if (state.dc == nullptr) return;
-    for (int i = 0; i < state.pictureCount; ++i) {
-        const PictureRect& p = state.pictures[i];
-        if (!IsShrunk(p)) {
-            StretchDIBits(state.dc, p.x, p.y, p.width, p.height, 0, 0, ostrel::FrameWidth,
-                          ostrel::FrameHeight, state.frame,
-                          reinterpret_cast<const BITMAPINFO*>(&state.bitmap), win32::DibRgbColours,
-                          win32::RasterCopy);
-            continue;
-        }
-        const int stride = (p.width + 3) & ~3;  // DIB rows are whole 32-bit words
-        ShrinkFrame(state.frame, p.width, p.height, state.shrunk, stride);
-        Describe(state.shrunkBitmap, p.width, p.height);
-        for (int c = 0; c < 256; ++c) state.shrunkBitmap.colours[c] = state.bitmap.colours[c];
-        StretchDIBits(state.dc, p.x, p.y, p.width, p.height, 0, 0, p.width, p.height, state.shrunk,
-                      reinterpret_cast<const BITMAPINFO*>(&state.shrunkBitmap),
-                      win32::DibRgbColours, win32::RasterCopy);
+void FreeSurface() {
+    Surface& surface = state.surface;
+    if (surface.dc != nullptr) {
+        SelectObject(surface.dc, surface.previous);
+        DeleteObject(surface.bitmap);
+        DeleteDC(surface.dc);
     }
+    ostrel::platform::FreeBytes(surface.maps);
+    surface = {};
 }
 
-// The black bars, then the pictures over them.
-void PaintAll() {
-    if (state.dc == nullptr) return;
-    win32::Rect client;
-    GetClientRect(state.window, &client);
-    FillRect(state.dc, &client, GetStockObject(win32::BlackBrush));
-    PaintPictures();
+// The picture for `area` of the virtual screen, placed in a window whose
+// top left corner is `corner` there.
+PictureRect Fit(win32::Rect area, const win32::Point& corner) {
+    PictureRect picture = FitPicture(area.right - area.left, area.bottom - area.top);
+    picture.x += area.left - corner.x;
+    picture.y += area.top - corner.y;
+    return picture;
 }
+
+// The monitors' pictures while they are counted.
+struct Layout {
+    win32::Point corner;  // the window's top left on the virtual screen
+    PictureRect pictures[MaxPictures];
+    int count;
+};
 
 win32::Bool __stdcall AddMonitor(win32::Monitor, win32::DeviceContext, win32::Rect* monitor,
-                                 win32::LParam origin) {
-    if (state.pictureCount == MaxPictures) return 0;
-    const win32::Point* corner = reinterpret_cast<const win32::Point*>(origin);
-    PictureRect picture =
-        FitPicture(monitor->right - monitor->left, monitor->bottom - monitor->top);
-    picture.x += monitor->left - corner->x;
-    picture.y += monitor->top - corner->y;
-    state.pictures[state.pictureCount++] = picture;
+                                 win32::LParam data) {
+    Layout* layout = reinterpret_cast<Layout*>(data);
+    if (layout->count == MaxPictures) return 0;
+    layout->pictures[layout->count++] = Fit(*monitor, layout->corner);
     return 1;
 }
 
@@ -187,18 +197,99 @@ win32::Window MakeWindow(win32::Window previewParent) {
 }
 
 // Where the pictures go: one on each monitor, or one filling the preview.
-void PlacePictures() {
-    state.pictureCount = 0;
+void PlacePictures(const win32::Rect& client, Layout& layout) {
+    layout.count = 0;
     if (state.fullScreen) {
-        const win32::Point corner = {GetSystemMetrics(win32::MetricVirtualX),
-                                     GetSystemMetrics(win32::MetricVirtualY)};
-        EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<win32::LParam>(&corner));
+        layout.corner = {GetSystemMetrics(win32::MetricVirtualX),
+                         GetSystemMetrics(win32::MetricVirtualY)};
+        EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<win32::LParam>(&layout));
     }
-    if (state.pictureCount == 0) {
-        win32::Rect client;
-        GetClientRect(state.window, &client);
-        state.pictures[state.pictureCount++] = FitPicture(client.right, client.bottom);
+    if (layout.count == 0) layout.pictures[layout.count++] = Fit(client, {0, 0});
+}
+
+// The surface for a client area of this size, black, with the pictures
+// placed and mapped (none for an empty area); false when there is no
+// memory for it.
+bool MakeSurface(const win32::Rect& client) {
+    FreeSurface();
+    state.pictureCount = 0;
+    if (client.right < 1 || client.bottom < 1) return true;
+    Layout layout;
+    PlacePictures(client, layout);
+    int mapSize = 0;
+    for (int i = 0; i < layout.count; ++i)
+        mapSize += layout.pictures[i].width + layout.pictures[i].height;
+    Surface& surface = state.surface;
+    surface.width = client.right;
+    surface.height = client.bottom;
+    Bitmap format = {};
+    Describe(format, surface.width, surface.height, 32);
+    void* bits = nullptr;
+    surface.dc = CreateCompatibleDC(state.dc);
+    surface.bitmap = CreateDIBSection(state.dc, reinterpret_cast<const BITMAPINFO*>(&format),
+                                      win32::DibRgbColours, &bits, nullptr, 0);
+    surface.maps = static_cast<uint16_t*>(
+        ostrel::platform::AllocateBytes(sizeof(uint16_t) * static_cast<size_t>(mapSize)));
+    if (surface.dc == nullptr || surface.bitmap == nullptr || surface.maps == nullptr) {
+        if (surface.bitmap != nullptr) DeleteObject(surface.bitmap);
+        if (surface.dc != nullptr) DeleteDC(surface.dc);
+        ostrel::platform::FreeBytes(surface.maps);
+        surface = {};
+        state.pictureCount = 0;
+        return false;
     }
+    surface.previous = SelectObject(surface.dc, surface.bitmap);
+    surface.pixels = static_cast<uint32_t*>(bits);
+    for (int i = 0; i < surface.width * surface.height; ++i) surface.pixels[i] = 0;
+    uint16_t* map = surface.maps;
+    state.pictureCount = 0;
+    for (int i = 0; i < layout.count; ++i) {
+        const PictureRect& p = layout.pictures[i];
+        // A picture must lie in the surface (a monitor outside the virtual
+        // screen stays black).
+        if (p.width < 1 || p.height < 1 || p.x < 0 || p.y < 0 || p.x + p.width > surface.width ||
+            p.y + p.height > surface.height)
+            continue;
+        OstrelPicture& picture = state.pictures[state.pictureCount++];
+        picture = {p.x, p.y, p.width, p.height, map, map + p.width};
+        map += p.width + p.height;
+        OstrelMapPicture(&picture);
+    }
+    return true;
+}
+
+// Draws the frame rows that changed (all when `whole`) into the surface
+// and shows them: one BitBlt a picture, or of the whole window.
+void Show(bool whole) {
+    int first = 0;
+    int last = 0;
+    if (state.surface.dc == nullptr ||
+        !OstrelRowsToDraw(&state.shown, state.frame, state.bitmap.colours, whole, &first, &last))
+        return;
+    const Surface& surface = state.surface;
+    for (int i = 0; i < state.pictureCount; ++i) {
+        const OstrelPicture& picture = state.pictures[i];
+        int top = 0;
+        int height = 0;
+        OstrelDrawRows(state.frame, state.shown.colours, &picture, first, last, surface.pixels,
+                       surface.width, &top, &height);
+        if (!whole && height > 0)
+            BitBlt(state.dc, picture.x, top, picture.width, height, surface.dc, picture.x, top,
+                   win32::RasterCopy);
+    }
+    if (whole)
+        BitBlt(state.dc, 0, 0, surface.width, surface.height, surface.dc, 0, 0, win32::RasterCopy);
+}
+
+// The whole window again, on a new surface when its size has changed.
+void PaintAll() {
+    if (state.dc == nullptr) return;
+    win32::Rect client;
+    GetClientRect(state.window, &client);
+    if ((client.right != state.surface.width || client.bottom != state.surface.height) &&
+        !MakeSurface(client))
+        return;
+    Show(true);
 }
 
 // Handles the messages that wait; false once the window is gone.
@@ -237,10 +328,12 @@ void RunFrames(const SaverSettings& settings) {
             }
             state.held = 0;
             if (now >= due) due = now + period;
-            PaintPictures();
+            Show(false);
         }
+        // Rounded up: a wait that ends before the frame is due would make
+        // the loop spin, asking the system for messages, until it is.
         const double wait = (due - Now()) * 1000.0 / ticksPerSecond;
-        MsgWaitForMultipleObjects(0, nullptr, 0, wait > 0 ? static_cast<win32::Dword>(wait) : 0,
+        MsgWaitForMultipleObjects(0, nullptr, 0, wait > 0 ? static_cast<win32::Dword>(wait) + 1 : 0,
                                   win32::WakeOnAllInput);
     }
 }
@@ -263,13 +356,20 @@ int RunSaver(const SaverSettings& settings, void* previewParent) {
         return 1;
     }
     state.dc = GetDC(state.window);
-    PlacePictures();
+    win32::Rect client;
+    GetClientRect(state.window, &client);
+    if (!MakeSurface(client)) {
+        if (state.fullScreen) Tell(nullptr, MessageKind::Problem, "No memory for the picture.");
+        DestroyWindow(state.window);
+        delete state.scene;
+        return 1;
+    }
     if (state.fullScreen) {
         SetForegroundWindow(state.window);
         ShowCursor(0);
     }
 
-    Describe(state.bitmap, ostrel::FrameWidth, ostrel::FrameHeight);
+    Describe(state.bitmap, ostrel::FrameWidth, ostrel::FrameHeight, 8);
     state.view.window = state.window;
     state.view.bitmapInfo = reinterpret_cast<BITMAPINFO*>(&state.bitmap);
     state.scene->SetHost(&state.view);
@@ -278,6 +378,7 @@ int RunSaver(const SaverSettings& settings, void* previewParent) {
     RunFrames(settings);
 
     delete state.scene;
+    FreeSurface();
     if (state.fullScreen) ShowCursor(1);
     return 0;
 }

@@ -103,7 +103,10 @@ constexpr unsigned PeekRemove = 0x0001;  // PM_REMOVE
 // QS_ALLINPUT as Windows XP defines it (with raw input).
 constexpr Dword WakeOnAllInput = 0x04FF;
 
-constexpr int BlackBrush = 4;             // GetStockObject
+constexpr unsigned AncestorParent = 1;  // GA_PARENT
+constexpr unsigned AncestorRoot = 2;    // GA_ROOT
+constexpr Dword AlreadyExists = 183;    // ERROR_ALREADY_EXISTS
+
 constexpr unsigned DibRgbColours = 0;     // DIB_RGB_COLORS
 constexpr Dword RasterCopy = 0x00CC0020;  // SRCCOPY
 
@@ -141,6 +144,9 @@ SAVER_WINAPI win32::Bool __stdcall QueryPerformanceCounter(int64_t* count);
 SAVER_WINAPI win32::Bool __stdcall QueryPerformanceFrequency(int64_t* frequency);
 SAVER_WINAPI win32::Dword __stdcall GetLastError();
 SAVER_WINAPI __declspec(noreturn) void __stdcall ExitProcess(unsigned code);
+SAVER_WINAPI win32::Dword __stdcall GetCurrentProcessId();
+SAVER_WINAPI win32::Handle __stdcall CreateMutexA(void* security, win32::Bool owned,
+                                                  const char* name);
 
 // USER32: windows and their messages
 SAVER_WINAPI uint16_t __stdcall RegisterClassA(const win32::WindowClass* windowClass);
@@ -153,6 +159,10 @@ SAVER_WINAPI win32::LResult __stdcall DefWindowProcA(win32::Window window, unsig
                                                      win32::WParam wParam, win32::LParam lParam);
 SAVER_WINAPI win32::Bool __stdcall DestroyWindow(win32::Window window);
 SAVER_WINAPI win32::Bool __stdcall IsWindow(win32::Window window);
+SAVER_WINAPI win32::Window __stdcall GetDesktopWindow();
+SAVER_WINAPI win32::Window __stdcall GetAncestor(win32::Window window, unsigned which);
+SAVER_WINAPI win32::Dword __stdcall GetWindowThreadProcessId(win32::Window window,
+                                                             win32::Dword* process);
 SAVER_WINAPI win32::Bool __stdcall SetForegroundWindow(win32::Window window);
 SAVER_WINAPI win32::Bool __stdcall GetClientRect(win32::Window window, win32::Rect* rect);
 SAVER_WINAPI win32::Bool __stdcall ValidateRect(win32::Window window, const win32::Rect* rect);
@@ -175,8 +185,6 @@ SAVER_WINAPI win32::Cursor __stdcall SetCursor(win32::Cursor cursor);
 SAVER_WINAPI win32::Icon __stdcall LoadIconA(win32::Instance instance, const char* name);
 SAVER_WINAPI win32::DeviceContext __stdcall GetDC(win32::Window window);
 SAVER_WINAPI int __stdcall ReleaseDC(win32::Window window, win32::DeviceContext dc);
-SAVER_WINAPI int __stdcall FillRect(win32::DeviceContext dc, const win32::Rect* rect,
-                                    win32::Brush brush);
 
 // USER32: dialogs and message boxes
 SAVER_WINAPI int __stdcall MessageBoxA(win32::Window owner, const char* text, const char* title,
@@ -195,11 +203,17 @@ SAVER_WINAPI win32::LResult __stdcall SendDlgItemMessageA(win32::Window dialog, 
 SAVER_WINAPI win32::Window __stdcall SetFocus(win32::Window window);
 
 // GDI32
-SAVER_WINAPI void* __stdcall GetStockObject(int object);
-SAVER_WINAPI int __stdcall StretchDIBits(win32::DeviceContext dc, int x, int y, int width,
-                                         int height, int sourceX, int sourceY, int sourceWidth,
-                                         int sourceHeight, const void* bits, const BITMAPINFO* info,
-                                         unsigned usage, win32::Dword operation);
+SAVER_WINAPI win32::DeviceContext __stdcall CreateCompatibleDC(win32::DeviceContext dc);
+SAVER_WINAPI win32::Bool __stdcall DeleteDC(win32::DeviceContext dc);
+SAVER_WINAPI win32::Handle __stdcall CreateDIBSection(win32::DeviceContext dc,
+                                                      const BITMAPINFO* info, unsigned usage,
+                                                      void** bits, win32::Handle section,
+                                                      win32::Dword offset);
+SAVER_WINAPI win32::Handle __stdcall SelectObject(win32::DeviceContext dc, win32::Handle object);
+SAVER_WINAPI win32::Bool __stdcall DeleteObject(win32::Handle object);
+SAVER_WINAPI win32::Bool __stdcall BitBlt(win32::DeviceContext dc, int x, int y, int width,
+                                          int height, win32::DeviceContext source, int sourceX,
+                                          int sourceY, win32::Dword operation);
 
 // ADVAPI32
 SAVER_WINAPI long __stdcall RegOpenKeyExA(win32::RegistryKey key, const char* subKey,

@@ -10,6 +10,7 @@
  * --frames  exit after N frames (default: run until the window is closed)
  * --scale   the window shows the 320 x 200 frame S times enlarged (default 2)
  * --version prints the program's version and exits
+ * --help    (or /?) says how it is used and exits
  *
  * Hold Enter to re-seed the picture, the arrow keys to pan it. Exit status
  * 0, or 2 for bad arguments, 3 when the module cannot be loaded, has no
@@ -26,16 +27,21 @@
 
 #include "HostMessages.h"
 #include "ModuleLoader.h"
+#include "PictureRows.h"
 
 enum { FramesPerSecond = 70 };
 
 static const char Program[] = "ostrel_win32_host";
+
+static const char Usage[] =
+    "usage: ostrel_win32_host [--module PATH] [--frames N] [--scale 1-8] [--version] [--help]";
 
 typedef struct HostOptions {
     char module[MAX_PATH];
     long frames; /* 0: until the window is closed */
     int scale;
     int version;
+    int help;
 } HostOptions;
 
 /* The 8-bit picture: its BITMAPINFO with the whole colour table, and the
@@ -46,13 +52,79 @@ static struct {
 } bitmap;
 static uint8_t frame[OSTREL_FRAME_SIZE];
 
-static void PaintFrame(HWND window) {
+/* What the window shows, drawn by our own code (PictureRows.h): the frame
+ * stretched over a DIB section of the client area's size, made again only
+ * when that size changes, so that no frame maps or allocates anything. */
+static struct {
+    HDC window; /* the window's own (CS_OWNDC) */
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ previous; /* the device context's bitmap before ours */
+    uint32_t* pixels;
+    OstrelPicture picture;
+    OstrelShownFrame shown;
+} surface;
+
+static void FreeSurface(void) {
+    if (surface.dc) {
+        SelectObject(surface.dc, surface.previous);
+        DeleteObject(surface.bitmap);
+        DeleteDC(surface.dc);
+    }
+    free(surface.picture.columns);
+    surface.dc = NULL;
+    surface.picture.columns = NULL;
+    surface.picture.width = surface.picture.height = 0;
+}
+
+/* A surface for a client area of width x height, the picture mapped onto
+ * it; 0 when there is no memory for it (nothing is shown then). */
+static int MakeSurface(int width, int height) {
+    FreeSurface();
+    BITMAPINFOHEADER format;
+    ZeroMemory(&format, sizeof format);
+    format.biSize = sizeof format;
+    format.biWidth = width;
+    format.biHeight = -height; /* top-down */
+    format.biPlanes = 1;
+    format.biBitCount = 32;
+    format.biCompression = BI_RGB;
+    void* bits = NULL;
+    surface.dc = CreateCompatibleDC(surface.window);
+    surface.bitmap = CreateDIBSection(surface.window, (const BITMAPINFO*)&format, DIB_RGB_COLORS,
+                                      &bits, NULL, 0);
+    uint16_t* maps = (uint16_t*)malloc(sizeof *maps * ((size_t)width + (size_t)height));
+    if (!surface.dc || !surface.bitmap || !maps) {
+        if (surface.bitmap) DeleteObject(surface.bitmap);
+        if (surface.dc) DeleteDC(surface.dc);
+        free(maps);
+        surface.dc = NULL;
+        return 0;
+    }
+    surface.previous = SelectObject(surface.dc, surface.bitmap);
+    surface.pixels = (uint32_t*)bits;
+    OstrelPicture picture = {0, 0, width, height, maps, maps + width};
+    surface.picture = picture;
+    OstrelMapPicture(&surface.picture);
+    return 1;
+}
+
+/* Shows the frame rows that changed since the last call, all of them when
+ * `whole` or the size or the colours have changed: one BitBlt. */
+static void PaintFrame(HWND window, int whole) {
     RECT client;
     GetClientRect(window, &client);
-    HDC dc = GetDC(window);
-    StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, OSTREL_FRAME_WIDTH,
-                  OSTREL_FRAME_HEIGHT, frame, (const BITMAPINFO*)&bitmap, DIB_RGB_COLORS, SRCCOPY);
-    ReleaseDC(window, dc);
+    if (client.right < 1 || client.bottom < 1) return;
+    if (client.right != surface.picture.width || client.bottom != surface.picture.height) {
+        if (!MakeSurface(client.right, client.bottom)) return;
+        whole = 1;
+    }
+    int first = 0, last = 0, top = 0, height = 0;
+    if (!OstrelRowsToDraw(&surface.shown, frame, bitmap.colours, whole, &first, &last)) return;
+    OstrelDrawRows(frame, surface.shown.colours, &surface.picture, first, last, surface.pixels,
+                   surface.picture.width, &top, &height);
+    if (height > 0)
+        BitBlt(surface.window, 0, top, surface.picture.width, height, surface.dc, 0, top, SRCCOPY);
 }
 
 /* WM_PAINT comes from the system and from the scene (right after it has
@@ -61,7 +133,7 @@ static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l
     switch (message) {
         case WM_PAINT:
             ValidateRect(window, NULL);
-            PaintFrame(window);
+            PaintFrame(window, 1);
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
@@ -75,9 +147,22 @@ static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l
 static int Refuse(const char* reason, const char* option, const char* value) {
     char why[MAX_PATH + 256];
     snprintf(why, sizeof why, reason, option, value);
-    Say(1, "%s: %s\nusage: %s [--module PATH] [--frames N] [--scale 1-8] [--version]", Program, why,
-        Program);
+    Say(1, "%s: %s\n%s", Program, why, Usage);
     return 0;
+}
+
+/* The answer to --help and /?, on the console or in a message box. */
+static void SayUsage(void) {
+    Say(0,
+        "%s\n"
+        "Shows the Ostrel scene in a window, 70 frames a second.\n"
+        "  --module PATH  the scene module (default: Ostrel.Kalto beside this program)\n"
+        "  --frames N     end after N frames (default: when the window is closed)\n"
+        "  --scale S      the picture S times enlarged, 1 to 8 (default 2)\n"
+        "  --version      the program's version\n"
+        "  --help, /?     this text\n"
+        "Hold Enter to re-seed the picture, the arrow keys to pan it.",
+        Usage);
 }
 
 /* `text` as a whole number from `lowest` to `highest`: digits only. */
@@ -96,8 +181,13 @@ static int ParseOptions(int argc, char** argv, HostOptions* options) {
     options->frames = 0;
     options->scale = 2;
     options->version = 0;
+    options->help = 0;
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
+        if (strcmp(option, "--help") == 0 || strcmp(option, "/?") == 0) {
+            options->help = 1;
+            return 1;
+        }
         int known = -1;
         for (int n = 0; n < 4; ++n)
             if (strcmp(option, names[n]) == 0) known = n;
@@ -131,6 +221,7 @@ static int ParseOptions(int argc, char** argv, HostOptions* options) {
 static HWND MakeWindow(int scale) {
     WNDCLASSA windowClass;
     ZeroMemory(&windowClass, sizeof windowClass);
+    windowClass.style = CS_OWNDC;
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = GetModuleHandleA(NULL);
     windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
@@ -142,7 +233,10 @@ static HWND MakeWindow(int scale) {
     HWND window = CreateWindowA("OstrelWin32Host", "Ostrel", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                 CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
                                 NULL, NULL, windowClass.hInstance, NULL);
-    if (window) ShowWindow(window, SW_SHOWNORMAL);
+    if (window) {
+        surface.window = GetDC(window);
+        ShowWindow(window, SW_SHOWNORMAL);
+    }
     return window;
 }
 
@@ -170,7 +264,10 @@ static int PumpMessagesUntil(LONGLONG deadline, LONGLONG ticksPerSecond) {
         LARGE_INTEGER now;
         QueryPerformanceCounter(&now);
         if (now.QuadPart >= deadline) return 1;
-        const DWORD wait = (DWORD)((deadline - now.QuadPart) * 1000 / ticksPerSecond);
+        /* Rounded up: a wait that ends before the deadline would make the
+         * loop spin, asking the system for messages, until it comes. */
+        const DWORD wait =
+            (DWORD)(((deadline - now.QuadPart) * 1000 + ticksPerSecond - 1) / ticksPerSecond);
         MsgWaitForMultipleObjects(0, NULL, FALSE, wait, QS_ALLINPUT);
     }
 }
@@ -178,6 +275,10 @@ static int PumpMessagesUntil(LONGLONG deadline, LONGLONG ticksPerSecond) {
 int main(int argc, char** argv) {
     HostOptions options;
     if (!ParseOptions(argc, argv, &options)) return 2;
+    if (options.help) {
+        SayUsage();
+        return 0;
+    }
     if (options.version) {
         Say(0, "%s %s", Program, OSTREL_VERSION_STRING);
         return 0;
@@ -218,12 +319,13 @@ int main(int argc, char** argv) {
     for (long shown = 0; options.frames == 0 || shown < options.frames; ++shown) {
         scene->table->Step(scene);
         scene->table->PanPoll(scene);
-        PaintFrame(window);
+        PaintFrame(window, 0);
         next.QuadPart += period;
         if (!PumpMessagesUntil(next.QuadPart, frequency.QuadPart)) break;
     }
 
     scene->table->Destroy(scene, OSTREL_DESTROY_FREE);
     if (IsWindow(window)) DestroyWindow(window);
+    FreeSurface();
     return 0;
 }

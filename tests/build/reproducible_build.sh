@@ -8,7 +8,7 @@
 #     source folder), CMake's default generator, no build type, GoogleTest
 #     and Google Benchmark not to be found, SOURCE_DATE_EPOCH=EPOCH. The
 #     configuration names in one line what it skips; the build makes every
-#     file the product ships, and the Windows zip; the renderer makes
+#     file the product ships, the Windows zip and installer; the renderer makes
 #     RENDERER's frames. FOLDER/artifacts lists the files.
 #   reproducible_build.sh compare FOLDER_ONE FOLDER_TWO
 #     Every file listed is byte for byte the same in both.
@@ -60,6 +60,7 @@ build/web/ostrel-kalto-$version.tgz
 build/windows/bin/Ostrel.Kalto
 build/windows/bin/ostrel_win32_host.exe
 build/packages/ostrel-$version-win32.zip
+build/ostrel-$version.msi
 LIST
 while read -r file; do [ -f "$file" ] || fail "no $file"; done <artifacts
 

@@ -19,6 +19,15 @@
  *       list (0: none) and presses OK; the dialog must then close
  *       (stored), or show a message box and stay (refused), and is then
  *       cancelled; either way the saver must end with status 0
+ *   saver_driver refused SAVER
+ *       starts SAVER /p HWND with windows no preview may draw in (one
+ *       destroyed before, the desktop window, a message-only window of
+ *       this program's), each of which the saver must refuse by ending
+ *       with status 1 within ten seconds
+ *   saver_driver client CLASS
+ *       waits for a visible top-level window of class CLASS (of any
+ *       program) and prints where its client area is on the screen:
+ *       X Y WIDTH HEIGHT
  *   saver_driver notice PROGRAM ARGUMENT STATUS TEXT
  *       starts PROGRAM ARGUMENT (with no standard handles, as Explorer
  *       starts a program), which must show a message box holding TEXT
@@ -133,6 +142,70 @@ static int Preview(char** argv) {
     return 0;
 }
 
+/* A window of this program's that is gone again. */
+static HWND DestroyedWindow(void) {
+    HWND window = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
+                                  GetModuleHandleA(NULL), NULL);
+    DestroyWindow(window);
+    return window;
+}
+
+static HWND DesktopWindow(void) { return GetDesktopWindow(); }
+
+static HWND MessageOnlyWindow(void) {
+    return CreateWindowExA(0, "STATIC", "message-only", 0, 0, 0, 10, 10, HWND_MESSAGE, NULL,
+                           GetModuleHandleA(NULL), NULL);
+}
+
+static int Refused(char** argv) {
+    static const struct {
+        const char* name;
+        HWND (*window)(void);
+    } cases[] = {{"a destroyed window", DestroyedWindow},
+                 {"the desktop window", DesktopWindow},
+                 {"a message-only window", MessageOnlyWindow}};
+    int failures = 0;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        HWND window = cases[i].window();
+        char argument[32];
+        snprintf(argument, sizeof argument, "/p %lu", (unsigned long)(UINT_PTR)window);
+        PROCESS_INFORMATION process;
+        if (!StartSaver(argv[2], argument, &process)) return Fail("cannot start the saver");
+        const long status = AwaitEnd(&process);
+        printf("saver_driver: /p with %s: ", cases[i].name);
+        if (status == -1) {
+            printf("still running after ten seconds\n");
+            TerminateProcess(process.hProcess, 9);
+            CloseHandle(process.hProcess);
+            CloseHandle(process.hThread);
+            ++failures;
+        } else if (status != 1) {
+            printf("status %ld, not 1\n", status);
+            ++failures;
+        } else {
+            printf("refused\n");
+        }
+    }
+    fflush(stdout);
+    return failures == 0 ? 0 : 1;
+}
+
+static int Client(char** argv) {
+    for (int waited = 0; waited < Patience; waited += 50) {
+        HWND window = FindWindowA(argv[2], NULL);
+        RECT client;
+        POINT corner = {0, 0};
+        if (window && IsWindowVisible(window) && GetClientRect(window, &client) &&
+            ClientToScreen(window, &corner)) {
+            printf("%ld %ld %ld %ld\n", (long)corner.x, (long)corner.y, (long)client.right,
+                   (long)client.bottom);
+            return 0;
+        }
+        Sleep(50);
+    }
+    return Fail("no such window");
+}
+
 static int Settings(char** argv) {
     const char* saver = argv[2];
     const char* seconds = argv[4];
@@ -182,9 +255,13 @@ int main(int argc, char** argv) {
     if (argc == 8 && strcmp(argv[1], "preview") == 0) return Preview(argv);
     if (argc == 7 && strcmp(argv[1], "settings") == 0) return Settings(argv);
     if (argc == 6 && strcmp(argv[1], "notice") == 0) return Notice(argv);
+    if (argc == 3 && strcmp(argv[1], "refused") == 0) return Refused(argv);
+    if (argc == 3 && strcmp(argv[1], "client") == 0) return Client(argv);
     printf(
         "usage: saver_driver preview SAVER X Y WIDTH HEIGHT GO_FILE\n"
         "       saver_driver settings SAVER ARGUMENT SECONDS DRIFT stored|refused\n"
-        "       saver_driver notice PROGRAM ARGUMENT STATUS TEXT\n");
+        "       saver_driver notice PROGRAM ARGUMENT STATUS TEXT\n"
+        "       saver_driver refused SAVER\n"
+        "       saver_driver client CLASS\n");
     return 2;
 }

@@ -1,6 +1,6 @@
 // The screen saver's decisions that need no Windows: what its command line
 // asks for, what stored settings mean, which keys the scene sees on which
-// frame, and where the picture goes.
+// frame, and where the picture goes (how it is drawn: PictureRowsTest.cpp).
 #include <gtest/gtest.h>
 #include <ostrel/HostServices.h>
 
@@ -191,32 +191,7 @@ TEST(Layout, WholeNumberScaleWithBarsOrShrunk) {
         EXPECT_EQ(r.y, c.expected.y) << c.width << " x " << c.height;
         EXPECT_EQ(r.width, c.expected.width) << c.width << " x " << c.height;
         EXPECT_EQ(r.height, c.expected.height) << c.width << " x " << c.height;
-        EXPECT_EQ(IsShrunk(r), c.expected.width < 320) << c.width << " x " << c.height;
     }
-}
-
-TEST(Layout, ShrinkTakesThePixelUnderEachCentre) {
-    std::vector<uint8_t> frame(320 * 200);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) frame[y * 320 + x] = static_cast<uint8_t>(x * 7 + y * 13);
-    const auto at = [&](int x, int y) { return frame[y * 320 + x]; };
-    // Half size: the second pixel of each 2 x 2 block; a 152-pixel preview
-    // row: column 1 of the frame (the centre of 0 to 2.1), then on.
-    std::vector<uint8_t> half(160 * 100 + 8, 0xEE);
-    ShrinkFrame(frame.data(), 160, 100, half.data(), 160);
-    EXPECT_EQ(half[0], at(1, 1));
-    EXPECT_EQ(half[99 * 160 + 159], at(319, 199));
-    EXPECT_EQ(half[160 * 100], 0xEE) << "wrote past the picture";
-    std::vector<uint8_t> preview(152 * 95);
-    ShrinkFrame(frame.data(), 152, 95, preview.data(), 152);
-    EXPECT_EQ(preview[0], at(1, 1));
-    EXPECT_EQ(preview[1], at(3, 1));
-    EXPECT_EQ(preview[94 * 152 + 151], at(318, 198));
-    // Rows of a stride longer than the width keep the padding untouched.
-    std::vector<uint8_t> padded(3 * 4, 0xEE);
-    ShrinkFrame(frame.data(), 3, 3, padded.data(), 4);
-    EXPECT_EQ(padded[3], 0xEE);
-    EXPECT_EQ(padded[4], at(53, 100));
 }
 
 }  // namespace

@@ -11,14 +11,19 @@
 #       /p into a WIDTH x HEIGHT window that DRIVER makes at 100, 100; the
 #       picture at X,Y,W,H in it, advancing; the saver ends with the window
 #   saver_test.sh full-screen SAVER DRIVER RENDER FINDER
-#       /s over the 1024 x 768 screen, advancing; a mouse move of a pixel
-#       or two keeps it going, a longer one ends it; so do a key and a
-#       mouse button
+#       /s over the 1024 x 768 screen, advancing; a second /s ends at
+#       once; a mouse move of a pixel or two keeps it going, a longer one
+#       ends it; so do a key and a mouse button
 #   saver_test.sh settings SAVER DRIVER RENDER FINDER
 #       bad stored settings read as the defaults; /c refuses a bad
 #       interval, stores good settings that /s then shows (the drift, and
 #       a re-seed every second); an unknown argument opens the settings;
 #       /a answers with a message
+#
+#   saver_test.sh host HOST DRIVER RENDER FINDER
+#       the Win32 host HOST (beside its module) at --scale 3: its window's
+#       client area shows the frames enlarged, advancing; it ends after
+#       its frames with status 0
 #
 # RENDER is kalto-render, FINDER saver_capture_frames.
 set -eu
@@ -30,94 +35,13 @@ work=$HOME/saver-test
 folder=$work/alone
 mkdir -p "$folder"
 cp "$saver" "$folder/Ostrel.scr"
-# The folder's path as Windows sees it (Wine's drive Z: is /).
-windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+. "$(dirname "$0")/saver_frames.sh"
 scr=$(windows_path "$folder/Ostrel.scr")
-
-failures=0
-fail() { echo "saver_test: $*" >&2; failures=$((failures + 1)); }
 
 # The folder must hold the saver alone, before and after it ran.
 check_alone() {
     contents=$(ls -A "$folder")
     [ "$contents" = Ostrel.scr ] || fail "the saver's folder holds: $(echo $contents)"
-}
-
-# capture NAME X Y W H: one picture of that part of the screen.
-capture() {
-    ffmpeg -loglevel error -f x11grab -video_size "${4}x${5}" -i "$DISPLAY+$2,$3" \
-        -frames:v 1 -f rawvideo -pix_fmt rgb24 -y "$work/$1.rgb" </dev/null
-}
-
-# frames KEYS W H RECT CAPTURE...: the frame each capture shows, found in
-# the first minute that kalto-render makes with KEYS held (a key script, or
-# "" for none); fails when one is not such a frame.
-frames() {
-    keys=$1 w=$2 h=$3 rect=$4
-    shift 4
-    files=
-    for name in "$@"; do files="$files $work/$name.rgb"; done
-    # The finder stops reading once all are found; the renderer's complaint
-    # about the closed pipe is no failure.
-    # shellcheck disable=SC2086
-    "$render" --frames 4200 ${keys:+--keys "$keys"} --raw - 2>/dev/null |
-        "$finder" "$w" "$h" "$rect" $files
-}
-
-# await_picture KEYS X Y W H RECT: waits (up to a minute) until the screen
-# there shows a frame; its number is in $shown afterwards.
-await_picture() {
-    tries=0
-    while :; do
-        capture first "$2" "$3" "$4" "$5"
-        if result=$(frames "$1" "$4" "$5" "$6" first 2>"$work/finder.log"); then
-            shown=${result##* }
-            return 0
-        fi
-        tries=$((tries + 1))
-        if [ $tries -ge 60 ]; then
-            cat "$work/finder.log" >&2
-            return 1
-        fi
-        sleep 1
-    done
-}
-
-# advancing KEYS X Y W H RECT: two pictures half a second apart show
-# frames, the second a later one than the first.
-advancing() {
-    capture one "$2" "$3" "$4" "$5"
-    sleep 0.5
-    capture two "$2" "$3" "$4" "$5"
-    frames "$1" "$4" "$5" "$6" one two
-}
-
-# ended PID WHAT: the process ends with status 0 within ten seconds (Wine
-# takes a second or two to close a program's windows).
-ended() {
-    waited=0
-    while kill -0 "$1" 2>/dev/null; do
-        waited=$((waited + 1))
-        if [ $waited -gt 100 ]; then
-            fail "the saver did not end on $2"
-            kill "$1" 2>/dev/null || true
-            return
-        fi
-        sleep 0.1
-    done
-    status=0
-    wait "$1" || status=$?
-    [ $status -eq 0 ] || fail "the saver ended on $2 with status $status"
-}
-
-screen=1024x768
-full_rect=32,84,960,600
-
-# start_full_screen KEYS: /s, once its first frame shows.
-start_full_screen() {
-    wine "$scr" /s &
-    saver_pid=$!
-    await_picture "$1" 0 0 1024 768 $full_rect || fail "/s showed no frame"
 }
 
 case $case_name in
@@ -140,17 +64,21 @@ full-screen)
     check_alone
     # Windows sends a mouse move when the window appears, and a hand on
     # the mouse moves it a pixel: neither ends the saver, which goes on.
-    start_full_screen ""
+    start_full_screen "$scr" ""
     advancing "" 0 0 1024 768 $full_rect || fail "/s does not advance"
+    # A second /s while one shows ends at once, the first going on.
+    wine "$scr" /s &
+    ended $! "a second start"
+    advancing "" 0 0 1024 768 $full_rect || fail "/s did not go on after a second start"
     xdotool mousemove_relative 2 1
     sleep 0.5
     advancing "" 0 0 1024 768 $full_rect || fail "/s did not go on after a move of two pixels"
     xdotool mousemove_relative 40 30
     ended $saver_pid "a mouse move"
-    start_full_screen ""
+    start_full_screen "$scr" ""
     xdotool key space
     ended $saver_pid "a key"
-    start_full_screen ""
+    start_full_screen "$scr" ""
     xdotool click 1
     ended $saver_pid "a mouse button"
     check_alone
@@ -161,7 +89,7 @@ settings)
     settings_key='HKCU\Software\Ostrel'
     wine reg add "$settings_key" /v ReseedSeconds /t REG_SZ /d 1 /f >/dev/null
     wine reg add "$settings_key" /v Drift /t REG_SZ /d sideways /f >/dev/null
-    start_full_screen ""
+    start_full_screen "$scr" ""
     xdotool key space
     ended $saver_pid "a key"
     # The dialog: a bad interval is refused; good settings are stored.
@@ -181,7 +109,7 @@ settings)
     keys="up+left@1-4199"
     n=70
     while [ $n -lt 4200 ]; do keys="$keys,enter@$n"; n=$((n + 70)); done
-    start_full_screen "$keys"
+    start_full_screen "$scr" "$keys"
     until [ "$shown" -gt 80 ]; do
         await_picture "$keys" 0 0 1024 768 $full_rect || break
     done
@@ -191,6 +119,28 @@ settings)
     ended $saver_pid "a key"
     wine "$driver" notice "$scr" /a 0 "no password of its own" || fail "/a was not answered"
     check_alone
+    ;;
+host)
+    # SAVER is the host here; it loads the module beside it.
+    wine "$saver" --scale 3 --frames 1400 &
+    host_pid=$!
+    where=$(wine "$driver" client OstrelWin32Host | tr -d '\r')
+    echo "the host's client area: $where"
+    set -- $where
+    # The host shows the pointer: out of the picture with it.
+    xdotool mousemove 1023 767
+    if [ $# -eq 4 ] && [ "$3" -eq 960 ] && [ "$4" -eq 600 ]; then
+        await_picture "" "$1" "$2" 960 600 0,0,960,600 || fail "the host showed no frame"
+        advancing "" "$1" "$2" 960 600 0,0,960,600 || fail "the host's picture does not advance"
+    else
+        fail "no 960 x 600 client area: $where"
+    fi
+    waited=0
+    while kill -0 $host_pid 2>/dev/null && [ $waited -lt 600 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    ended $host_pid "its last frame"
     ;;
 *)
     echo "saver_test: no case $case_name" >&2
