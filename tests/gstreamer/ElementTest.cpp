@@ -179,7 +179,7 @@ TEST(ElementTest, RefusesWhatItCannotServeWithOneShortMessage) {
         TemporaryFolder folder;
         const Outcome run = RunToEnd(Launch(folder, refused.pipeline));
         const std::string shown = run.output + run.errors;
-        EXPECT_NE(run.status, 0);
+        EXPECT_GT(run.status, 0) << "not a failure of its own: " << run.errors.substr(0, 2000);
         size_t count = 0;
         for (size_t at = shown.find(refused.says); at != std::string::npos;
              at = shown.find(refused.says, at + 1))
