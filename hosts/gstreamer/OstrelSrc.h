@@ -1,4 +1,4 @@
-// ostrelsrc, a GStreamer video source of the scene: see docs/man/ostrelsrc.7
+// ostrelsrc, a GStreamer video source of the scene: see docs/user/ostrelsrc.md
 // for what it does, its properties and its limits.
 #pragma once
 
