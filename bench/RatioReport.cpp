@@ -25,4 +25,15 @@ void RatioReport::PrintRatios(const std::vector<std::pair<std::string, std::stri
     }
 }
 
+int RunWithRatios(int argc, char** argv,
+                  const std::vector<std::pair<std::string, std::string>>& pairs) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReport report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    report.PrintRatios(pairs);
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace ostrel::bench

@@ -26,4 +26,9 @@ private:
     std::map<std::string, double> secondsPerIteration_;
 };
 
+// Runs the benchmarks registered, as the command line selects them, then
+// prints the ratios of `pairs`; the program's exit status.
+int RunWithRatios(int argc, char** argv,
+                  const std::vector<std::pair<std::string, std::string>>& pairs);
+
 }  // namespace ostrel::bench

@@ -131,11 +131,5 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("Pan/up_and_right", BM_Pan);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ostrel::bench::RatioReport report;
-    benchmark::RunSpecifiedBenchmarks(&report);
-    report.PrintRatios(ratios);
-    benchmark::Shutdown();
-    return 0;
+    return ostrel::bench::RunWithRatios(argc, argv, ratios);
 }

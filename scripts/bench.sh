@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them: the frame step through every path
 # next to the literal and the best serial pass, the fills and panning, with
-# the ratios (of medians of nine repetitions) last; then, when the Windows
-# build is there, the Windows module's step under Wine, and the web page's
+# the ratios (of medians of nine repetitions) last; then the in-process
+# hosts' scaler and the frei0r plugin in ffmpeg at 4K; when the Windows
+# build is there, the Windows module's step under Wine; the web page's
 # two WebAssembly builds under node and in Chromium, and the renderer's
 # outputs next to ffmpeg (bench/render-bench.sh). Extra arguments go to
 # the native benchmark program (e.g. --benchmark_filter=Step).
@@ -24,6 +25,18 @@ if [ -x "$frei0r_bench" ]; then
   echo
   echo "frei0r plugin, seeks after an hour of frames:"
   "$frei0r_bench" --benchmark_min_time=0.5
+fi
+
+scaler_bench=build/default/bench/kalto_scaler_bench
+if [ -x "$scaler_bench" ]; then
+  echo
+  echo "the in-process hosts' scaler, against memset and the step:"
+  "$scaler_bench" --benchmark_min_time=0.2 --benchmark_repetitions=9 \
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+  if [ -d build/default/frei0r-1 ] && command -v ffmpeg >/dev/null; then
+    echo
+    bench/frei0r-ffmpeg-bench.sh build/default
+  fi
 fi
 
 windows_bench=build/default/windows/bin/ostrel_windows_bench.exe

@@ -22,6 +22,11 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string InFolder(const std::string& folder, const std::string& name) {
+    const bool slashed = !folder.empty() && folder.back() == '/';
+    return folder + (slashed ? "" : "/") + name;
+}
+
 std::string FollowLinks(const std::string& path) {
     std::string at = path;
     // The system's own limit on links followed in one lookup.

@@ -10,6 +10,8 @@ namespace kalto {
 // The folder that holds `path` ("." for a bare name) and the name in it.
 std::string FolderOf(const std::string& path);
 std::string NameOf(const std::string& path);
+// `name` in `folder`, with one slash between them.
+std::string InFolder(const std::string& folder, const std::string& name);
 
 // Where `path` leads once every symbolic link on it is followed: the file
 // a link points to, or, for a dangling link, the path it would create.

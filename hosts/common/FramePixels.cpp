@@ -81,13 +81,7 @@ bool SavePalettedPng(const std::string& path, const uint8_t* frame, const RGBQUA
                      std::string& error) {
     std::vector<uint8_t> png;
     EncodePalettedPng(frame, colours, png);
-    std::unique_ptr<OutputFile> file = OutputFile::Open(path, false, error);
-    if (file == nullptr) return false;
-    if (!file->Write(png.data(), png.size())) {
-        error = file->Failure();
-        return false;
-    }
-    return file->Finish(error) && file->Commit(error);
+    return OutputFile::WriteWhole(path, false, png.data(), png.size(), error);
 }
 
 }  // namespace kalto

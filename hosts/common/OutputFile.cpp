@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "EndingSignal.h"
-#include "Temporaries.h"
+#include "ReplacingFile.h"
 
 namespace kalto {
 namespace {
@@ -41,23 +41,43 @@ int DescriptorNamed(std::string path) {
     return -1;
 }
 
+// Writes all of `data`; 0, or the errno of the write that failed.
+int WriteAll(int descriptor, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        // An ending signal interrupts a write that blocks (a full pipe):
+        // the write fails, or returns what it wrote before the signal.
+        if (EndingSignal() != 0) return EINTR;
+        const ssize_t written = write(descriptor, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            // A reader that has gone ends the run as it ends a filter.
+            if (errno == EPIPE) NoteEndingSignal(SIGPIPE);
+            return errno;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return 0;
+}
+
 }  // namespace
 
-OutputFile::OutputFile(std::string name, int descriptor, bool owned)
-    : name_(std::move(name)), descriptor_(descriptor), owned_(owned) {
+OutputFile::OutputFile(std::string name, int descriptor, bool owned, bool rewritable)
+    : name_(std::move(name)), descriptor_(descriptor), owned_(owned), rewritable_(rewritable) {
     buffer_.reserve(BufferSize);
 }
 
 std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, bool overwrite,
                                              std::string& error, const char* replacedBy) {
     if (path == "-")
-        return std::unique_ptr<OutputFile>(new OutputFile("standard output", STDOUT_FILENO, false));
+        return std::unique_ptr<OutputFile>(
+            new OutputFile("standard output", STDOUT_FILENO, false, false));
     if (const int descriptor = DescriptorNamed(path); descriptor >= 0) {
         if (fcntl(descriptor, F_GETFL) < 0) {
             error = path + ": " + Reason(errno);
             return nullptr;
         }
-        return std::unique_ptr<OutputFile>(new OutputFile(path, descriptor, false));
+        return std::unique_ptr<OutputFile>(new OutputFile(path, descriptor, false, false));
     }
     const std::string final = FollowLinks(path);
     if (final.empty()) {
@@ -80,44 +100,37 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, bool overw
             error = path + ": " + Reason(errno);
             return nullptr;
         }
-        return std::unique_ptr<OutputFile>(new OutputFile(path, descriptor, true));
+        return std::unique_ptr<OutputFile>(new OutputFile(path, descriptor, true, false));
     }
     if (exists && !overwrite) {
         error = NotOverwritten(path, replacedBy);
         return nullptr;
     }
-    RemoveAbandonedTemporaries(final);
-    std::string temporary = TemporaryPattern(final);
-    const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        error = path + ": cannot make a file beside it (" + Reason(errno) + ")";
-        return nullptr;
-    }
-    std::unique_ptr<OutputFile> file(new OutputFile(path, descriptor, true));
-    file->temporary_ = temporary;
-    // mkostemp makes it private; give it what the final file should have.
-    fchmod(descriptor, exists ? status.st_mode & 07777 : NewFileMode(0666));
-    ClaimTemporary(descriptor);
-    file->claim_ = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-    file->final_ = final;
-    file->rewritable_ = true;
-    file->sync_ = true;
-    file->overwrite_ = overwrite;
-    file->replacedBy_ = replacedBy;
-    return file;
+    return ReplacingFile::Create(path, final, exists ? &status : nullptr, overwrite, replacedBy,
+                                 error);
 }
 
-std::unique_ptr<OutputFile> OutputFile::CreateNew(int folder, const std::string& file,
-                                                  const std::string& name, std::string& error) {
+bool OutputFile::WriteWhole(const std::string& path, bool overwrite, const void* data, size_t size,
+                            std::string& error, const char* replacedBy) {
+    std::unique_ptr<OutputFile> file = Open(path, overwrite, error, replacedBy);
+    if (file == nullptr) return false;
+    if (!file->Write(data, size)) {
+        error = file->Failure();
+        return false;
+    }
+    return file->Finish(error) && file->Commit(error);
+}
+
+std::string OutputFile::WriteWholeNew(int folder, const std::string& file, const std::string& name,
+                                      const void* data, size_t size) {
     const int descriptor =
         openat(folder, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
-        error = name + ": " + Reason(errno);
-        return nullptr;
-    }
-    std::unique_ptr<OutputFile> created(new OutputFile(name, descriptor, true));
-    created->startWriteback_ = true;
-    return created;
+    if (descriptor < 0) return name + ": " + Reason(errno);
+    int failure = WriteAll(descriptor, static_cast<const uint8_t*>(data), size);
+    // Its owner's syncs then wait for less.
+    if (failure == 0) sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (close(descriptor) != 0 && failure == 0) failure = errno;
+    return failure == 0 ? "" : name + ": " + Reason(failure);
 }
 
 std::unique_ptr<OutputFile> OutputFile::Scratch(const std::string& name, std::string& error) {
@@ -128,44 +141,18 @@ std::unique_ptr<OutputFile> OutputFile::Scratch(const std::string& name, std::st
         error = name + ": cannot make a file in " + folder + " (" + Reason(errno) + ")";
         return nullptr;
     }
-    std::unique_ptr<OutputFile> file(new OutputFile(name, descriptor, true));
-    file->rewritable_ = true;
-    return file;
+    return std::unique_ptr<OutputFile>(new OutputFile(name, descriptor, true, true));
 }
 
 OutputFile::~OutputFile() {
     if (owned_ && descriptor_ >= 0) close(descriptor_);
-    if (!temporary_.empty()) unlink(temporary_.c_str());
-    if (claim_ >= 0) close(claim_);
-}
-
-bool OutputFile::WriteOut(const uint8_t* data, size_t size) {
-    while (size > 0) {
-        // An ending signal interrupts a write that blocks (a full pipe):
-        // the write fails, or returns what it wrote before the signal.
-        if (EndingSignal() != 0) {
-            failure_ = EINTR;
-            return false;
-        }
-        const ssize_t written = write(descriptor_, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            failure_ = errno;
-            // A reader that has gone ends the run as it ends a filter.
-            if (errno == EPIPE) NoteEndingSignal(SIGPIPE);
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 bool OutputFile::Flush() {
     if (failure_ != 0) return false;
-    const bool written = WriteOut(buffer_.data(), buffer_.size());
+    failure_ = WriteAll(descriptor_, buffer_.data(), buffer_.size());
     buffer_.clear();
-    return written;
+    return failure_ == 0;
 }
 
 bool OutputFile::Write(const void* data, size_t size) {
@@ -183,7 +170,8 @@ bool OutputFile::Write(const void* data, size_t size) {
         buffer_.insert(buffer_.end(), bytes, bytes + size);
         return true;
     }
-    return WriteOut(bytes, size);
+    failure_ = WriteAll(descriptor_, bytes, size);
+    return failure_ == 0;
 }
 
 bool OutputFile::Rewrite(uint64_t offset, const void* data, size_t size) {
@@ -211,14 +199,12 @@ bool OutputFile::CopyTo(OutputFile& target) {
 
 std::string OutputFile::Failure() const { return name_ + ": " + Reason(failure_); }
 
-bool OutputFile::Finish(std::string& error) {
+bool OutputFile::Close(bool sync, std::string& error) {
     bool done = Flush();
-    if (done && sync_ && fsync(descriptor_) != 0) {
+    if (done && sync && fsync(descriptor_) != 0) {
         failure_ = errno;
         done = false;
     }
-    // The owner's one sync at the end then waits for less.
-    if (done && startWriteback_) sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (owned_ && close(descriptor_) != 0 && done) {
         failure_ = errno;
         done = false;
@@ -226,14 +212,6 @@ bool OutputFile::Finish(std::string& error) {
     descriptor_ = -1;
     if (!done) error = Failure();
     return done;
-}
-
-bool OutputFile::Commit(std::string& error) {
-    if (temporary_.empty()) return true;
-    if (!RenameIntoPlace(temporary_, final_, name_, overwrite_, replacedBy_, error)) return false;
-    temporary_.clear();
-    SyncFolder(FolderOf(final_));
-    return true;
 }
 
 }  // namespace kalto

@@ -28,20 +28,20 @@ public:
     // and for Rgba alpha (255), in this order.
     enum Layout { Rgba, Rgb };
 
-    // Writes width x height pixels, row 0 first, rows `stride` bytes apart.
+    // Writes width x height pixels, row 0 first, rows `stride` bytes apart
+    // (at least a row's bytes), and nothing else. Not for two threads at
+    // once: it expands rows into a buffer of its own.
     void Draw(const uint8_t* frame, const RGBQUAD* colours, uint8_t* out, size_t stride,
-              Layout layout) const;
+              Layout layout);
     // The same, Rgba with rows next to one another.
-    void Draw(const uint8_t* frame, const RGBQUAD* colours, uint32_t* out) const;
+    void Draw(const uint8_t* frame, const RGBQUAD* colours, uint32_t* out);
 
 private:
-    template <size_t Bytes>
-    void DrawRow(const uint8_t* source, const uint8_t (*pixels)[4], uint8_t* row) const;
-
     unsigned width_;
     unsigned height_;
-    std::vector<uint16_t> sourceColumn_;  // for each output column
-    std::vector<uint16_t> sourceRow_;     // for each output row
+    std::vector<uint16_t> run_;        // for each frame column, the output columns showing it
+    std::vector<uint16_t> sourceRow_;  // for each output row
+    std::vector<uint8_t> row_;         // one expanded row, and room for wide stores past it
 };
 
 }  // namespace kalto::kit

@@ -7,7 +7,7 @@
 
 #include "CommandLine.h"
 #include "FilePaths.h"
-#include "FrameSink.h"
+#include "PngSequence.h"
 
 namespace kalto {
 namespace {

@@ -50,18 +50,4 @@ struct WebpSettings {
 std::unique_ptr<FrameSink> MakeWebp(std::unique_ptr<OutputFile> file, const WebpSettings& settings,
                                     WorkerPool& pool, std::string& error);
 
-// frame-000000.png, frame-000001.png, … in `folder`, written into a folder
-// of their own that takes the place of `folder` when all are done. Without
-// `overwrite`, refused when `folder` holds a frame file already; with it,
-// the frames of an earlier sequence are replaced as a whole and the other
-// files kept. Null with `error` set when it cannot be made.
-std::unique_ptr<FrameSink> OpenPngSequence(const std::string& folder, bool overwrite,
-                                           WorkerPool& pool, std::string& error);
-
-// The name and the file of frame `number` in a PNG sequence; the number of
-// the frame a file name is for, or -1 when it is no frame file's name.
-std::string PngSequenceName(long number);
-std::string PngSequenceFile(const std::string& folder, long number);
-long PngSequenceNumber(const std::string& name);
-
 }  // namespace kalto

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "FrameSink.h"
+#include "PngSequence.h"
 
 namespace kalto {
 namespace {

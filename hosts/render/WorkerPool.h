@@ -52,7 +52,6 @@ public:
         : pool_(pool), window_(pool.Threads() < 1 ? 1 : 2 * static_cast<size_t>(pool.Threads())) {}
 
     size_t Window() const { return window_; }
-    bool Full() const { return jobs_.size() >= window_; }
     bool Empty() const { return jobs_.empty(); }
     size_t Size() const { return jobs_.size(); }
 

@@ -9,6 +9,7 @@
 
 #include "EndingSignal.h"
 #include "FrameSink.h"
+#include "PngSequence.h"
 #include "RenderOptions.h"
 #include "RunProgram.h"
 #include "SceneHost.h"

@@ -53,6 +53,63 @@ TEST(NearestScalerTest, ShowsTheFramePixelUnderEachOutputPixelsCentre) {
     }
 }
 
+// Every pixel of the picture against the frame pixel under its centre,
+// and every byte the scaler was not given (between rows, before and after
+// the picture) as it was: at the picture's own width, at whole multiples
+// (the rows replicated), at sizes that are not, and large enough to be
+// streamed past the caches, into rows that begin anywhere.
+TEST(NearestScalerTest, DrawsEveryPixelAndNothingElse) {
+    const Picture picture;
+    constexpr unsigned max = NearestScaler::MaxSide;
+    const struct {
+        unsigned width, height;
+        NearestScaler::Layout layout;
+        size_t padding;  // bytes between rows
+        size_t offset;   // of the picture from an aligned start
+    } cases[] = {
+        {1, 1, NearestScaler::Rgba, 0, 0},       {1, 1, NearestScaler::Rgb, 3, 1},
+        {320, 200, NearestScaler::Rgba, 0, 0},   {320, 200, NearestScaler::Rgb, 0, 0},
+        {320, 200, NearestScaler::Rgb, 7, 3},    {319, 199, NearestScaler::Rgba, 0, 0},
+        {321, 201, NearestScaler::Rgb, 1, 0},    {7, 3, NearestScaler::Rgba, 2, 5},
+        {640, 400, NearestScaler::Rgba, 0, 0},   {960, 600, NearestScaler::Rgb, 0, 0},
+        {1366, 768, NearestScaler::Rgba, 12, 4}, {1367, 769, NearestScaler::Rgb, 0, 1},
+        {3840, 2160, NearestScaler::Rgba, 0, 0}, {3840, 2160, NearestScaler::Rgb, 9, 7},
+        {2, 3, NearestScaler::Rgba, 0, 0},       {1, 5, NearestScaler::Rgb, 0, 0},
+        {3, 200, NearestScaler::Rgb, 0, 2},      {max, 1, NearestScaler::Rgb, 0, 0},
+        {1, max, NearestScaler::Rgba, 5, 1},     {max, max, NearestScaler::Rgba, 0, 0},
+    };
+    constexpr uint8_t untouched = 0xa5;
+    for (const auto& c : cases) {
+        const size_t pixelBytes = c.layout == NearestScaler::Rgba ? 4 : 3;
+        const size_t rowBytes = c.width * pixelBytes, stride = rowBytes + c.padding;
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", " +
+                     std::to_string(pixelBytes) + " bytes a pixel, stride " +
+                     std::to_string(stride) + ", offset " + std::to_string(c.offset));
+        NearestScaler scaler(c.width, c.height);
+        std::vector<uint8_t> memory(c.offset + stride * c.height + 64, untouched);
+        uint8_t* out = memory.data() + c.offset;
+        scaler.Draw(picture.frame.data(), picture.colours, out, stride, c.layout);
+        size_t wrong = 0, overwritten = 0;
+        for (size_t at = 0; at < c.offset; ++at) overwritten += memory[at] != untouched;
+        for (unsigned y = 0; y < c.height; ++y) {
+            const uint8_t* row = out + y * stride;
+            const unsigned sourceY = (2 * y + 1) * ostrel::FrameHeight / (2 * c.height);
+            for (unsigned x = 0; x < c.width; ++x) {
+                const unsigned sourceX = (2 * x + 1) * ostrel::FrameWidth / (2 * c.width);
+                const uint8_t index = static_cast<uint8_t>(sourceX + sourceY);
+                const uint8_t expected[4] = {index, static_cast<uint8_t>(255 - index),
+                                             static_cast<uint8_t>(index / 2), 255};
+                wrong += std::memcmp(row + x * pixelBytes, expected, pixelBytes) != 0;
+            }
+            const size_t gap =
+                y + 1 < c.height ? c.padding : memory.size() - c.offset - (y * stride + rowBytes);
+            for (size_t at = 0; at < gap; ++at) overwritten += row[rowBytes + at] != untouched;
+        }
+        EXPECT_EQ(wrong, 0u) << "pixels not the frame's under their centre";
+        EXPECT_EQ(overwritten, 0u) << "bytes written outside the picture";
+    }
+}
+
 TEST(NearestScalerTest, ServesOneToMaxSidePixelsASide) {
     const unsigned max = NearestScaler::MaxSide;
     const struct {
