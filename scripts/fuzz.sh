@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for longer than the suite does, as before a release:
-# from its seeds (tests/fuzz/corpus/TARGET) and what the runs before found
-# (build/fuzz-corpus/TARGET, kept between runs); an input that breaks the
+# from its seeds (tests/fuzz/corpus/<target>/) and what the runs before found
+# (build/fuzz-corpus/<target>/, kept between runs); an input that breaks the
 # target is written there too, and the run stops. Builds the targets with
 # the default preset first. Extra arguments go to libFuzzer (e.g. -jobs=4
 # -workers=4 for four processes).

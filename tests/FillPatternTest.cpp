@@ -56,8 +56,8 @@ TEST_F(FillPatternTest, RowsStayWithinTheirRowsRange) {
     FillFrame(frame.data(), PatternRows);
     for (int p = 0; p < FrameSize; ++p) {
         const int y = p / FrameWidth;
-        ASSERT_GE(frame[p], y);
-        ASSERT_LE(frame[p], y + 15);
+        ASSERT_GE(frame[p], y) << "pixel " << p;
+        ASSERT_LE(frame[p], y + 15) << "pixel " << p;
     }
     EXPECT_EQ(*std::max_element(frame.begin(), frame.end()), 199 + 15);
 }

@@ -29,8 +29,8 @@ TEST(WrapIndexTest, EveryReadStaysInsideTheFrame) {
     for (int p : {0, 1, 2, 318, 322, 641, 63999})
         for (int offset : FilterSourceOffsets) {
             const int index = SourceIndex(p + offset);
-            EXPECT_GE(index, 0);
-            EXPECT_LT(index, FrameSize);
+            EXPECT_GE(index, 0) << p << " + " << offset;
+            EXPECT_LT(index, FrameSize) << p << " + " << offset;
         }
 }
 

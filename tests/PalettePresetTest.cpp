@@ -34,7 +34,7 @@ TEST_F(PalettePresetTest, SpotEntries) {
     };
     for (const auto& c : cases) {
         MarkTable();
-        ASSERT_TRUE(WritePalettePreset(bitmap.Table(), c.preset));
+        ASSERT_TRUE(WritePalettePreset(bitmap.Table(), c.preset)) << "preset " << c.preset;
         EXPECT_EQ(bitmap.colours[c.index], c.entry)
             << "preset " << c.preset << " entry " << c.index;
     }

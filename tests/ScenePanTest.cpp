@@ -76,7 +76,7 @@ TEST_F(ScenePanTest, KeysAreAskedUpDownRightLeftSkippingTheLosers) {
         Hold(c.held);
         fake::Platform().keyQueries.clear();
         scene->PanPoll();
-        EXPECT_EQ(fake::Platform().keyQueries, c.asked);
+        EXPECT_EQ(fake::Platform().keyQueries, c.asked) << "case " << &c - cases;
     }
 }
 

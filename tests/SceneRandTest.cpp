@@ -22,8 +22,8 @@ TEST_F(SceneRandTest, FirstDrawsAfterLoad) {
 TEST_F(SceneRandTest, DrawsStayWithinFifteenBits) {
     for (int i = 0; i < 100000; ++i) {
         const int d = SceneRand::Draw();
-        ASSERT_GE(d, 0);
-        ASSERT_LE(d, 32767);
+        ASSERT_GE(d, 0) << "draw " << i;
+        ASSERT_LE(d, 32767) << "draw " << i;
     }
 }
 

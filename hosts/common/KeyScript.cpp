@@ -151,7 +151,8 @@ bool KeyScript::Read(const std::string& text, long frames, KeyScript& script,
 
     // Each key is held where at least one of its entries covers the frame:
     // count, per key, the entries begun and not yet ended.
-    std::vector<std::pair<long, int>> edges;  // frame, +1 or -1 per key bit
+    // frame, and i + 1 where entry i begins or -(i + 1) after it ends
+    std::vector<std::pair<long, int>> edges;
     edges.reserve(entries.size() * 2);
     for (size_t i = 0; i < entries.size(); ++i) {
         edges.push_back({entries[i].first, static_cast<int>(i) + 1});

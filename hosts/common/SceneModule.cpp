@@ -184,8 +184,8 @@ bool LooksWhole(const std::string& path, std::string& error) {
 
 std::unique_ptr<SceneModule> SceneModule::Open(const std::string& path, std::string& error) {
     if (!LooksWhole(path, error)) return nullptr;
-    // RTLD_LOCAL: the module's own symbols stay its own; it finds the host
-    // services in the executable, which exports them.
+    // RTLD_LOCAL: the module's own symbols stay its own; it takes the host
+    // services from the HostView it is handed, nothing from the process.
     // A name without a slash would send dlopen searching the library path.
     const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
     void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -191,7 +191,7 @@ TEST_F(Frei0rPluginTest, InstancesOnThreadsAtOnceEachGiveTheirOwnFrames) {
         });
     for (std::thread& thread : threads) thread.join();
     for (const auto& pictures : made) {
-        ASSERT_EQ(pictures.size(), static_cast<size_t>(frames));
+        ASSERT_EQ(pictures.size(), static_cast<size_t>(frames)) << "instance " << &pictures - made;
         for (long number = 0; number < frames; ++number)
             ASSERT_TRUE(pictures[number] == expected.Frame(number)) << number;
     }
@@ -271,7 +271,7 @@ TEST_F(Frei0rPluginTest, OtherSizesShowTheFrameNearestNeighbour) {
         PluginInstance instance(plugin, static_cast<unsigned>(size.width),
                                 static_cast<unsigned>(size.height));
         instance.SetString(Keys, ShortScript);
-        ASSERT_TRUE(instance.Made());
+        ASSERT_TRUE(instance.Made()) << size.width << " x " << size.height;
         const std::string picture = RgbOf(instance.Update(number / 70.0));
         // Every pixel of the small ones; rows and columns spread over the large one.
         const long step = size.width > 1000 ? 97 : 1;

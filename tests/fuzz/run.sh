@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs one fuzz target from its seeds, tests/fuzz/corpus/TARGET, which it
+# Runs one fuzz target from its seeds, tests/fuzz/corpus/<target>/, which it
 # only reads: the inputs it finds go to WORK/corpus and a crash's input to
 # WORK. The targets' own flags are here, for the suite's runs
 # (tests/CMakeLists.txt) and for longer ones (scripts/fuzz.sh).

@@ -157,7 +157,7 @@ TEST(ElementTest, RefusesWhatItCannotServeWithOneShortMessage) {
         TemporaryFolder folder;
         const Outcome run = RunToEnd(Launch(folder, refused.pipeline));
         const std::string shown = run.output + run.errors;
-        EXPECT_NE(run.status, 0);
+        EXPECT_GT(run.status, 0) << "not a failure of its own: " << run.errors.substr(0, 2000);
         EXPECT_EQ(Occurrences(shown, refused.says), 1u) << shown.substr(0, 2000);
         EXPECT_LT(shown.size(), 2000u) << "a short message, not the whole input";
     }

@@ -148,9 +148,10 @@ TEST(KeyScriptTest, ALongScriptIsShownAsAWindowAroundTheBadToken) {
             ADD_FAILURE() << "accepted";
         } catch (const UsageError& error) {
             const std::string message = error.what();
-            EXPECT_LT(message.size(), 300u);
+            EXPECT_LT(message.size(), 300u) << shown.script;
             EXPECT_EQ(message.substr(message.find('\n')),
-                      "\n  " + shown.line + "\n  " + shown.carets);
+                      "\n  " + shown.line + "\n  " + shown.carets)
+                << shown.script;
         }
     }
 }

@@ -144,9 +144,10 @@ TEST(LiteralDeflateTest, CodesAreCompleteAndWithinTheirLimit) {
 // fit a little better than one code for the frame.
 TEST(LiteralDeflateTest, SceneFramesComeOutAsSmallAsZlibsHuffmanCoding) {
     size_t ours = 0, zlibs = 0;
-    for (const test::Picture& frame : test::RenderInProcess(20, KeyScript{})) {
+    const std::vector<test::Picture> frames = test::RenderInProcess(20, KeyScript{});
+    for (const test::Picture& frame : frames) {
         const std::vector<uint8_t> stream = Compressed(frame.pixels);
-        ASSERT_TRUE(Inflates(stream, frame.pixels));
+        ASSERT_TRUE(Inflates(stream, frame.pixels)) << "frame " << &frame - frames.data();
         ours += stream.size();
         std::vector<uint8_t> theirs(compressBound(frame.pixels.size()));
         z_stream z{};

@@ -69,14 +69,28 @@ int ChildProcess::WaitForStatus(double seconds) {
     }
 }
 
+bool WaitUntil(const std::function<bool()>& done) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(HangSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 Outcome RunToEnd(const std::vector<std::string>& command) {
     TemporaryFolder folder;
     int status = -1;
     {
         ChildProcess child(command, folder / "out", folder / "err");
-        status = child.Wait(60);
+        status = child.Wait(HangSeconds);
     }
-    return {status, ReadWholeFile(folder / "out"), ReadWholeFile(folder / "err")};
+    std::string errors = ReadWholeFile(folder / "err");
+    if (status == -1)
+        errors += "\n" + command[0] + " was still running after " +
+                  std::to_string(static_cast<int>(HangSeconds)) + " s, and was ended";
+    return {status, ReadWholeFile(folder / "out"), errors};
 }
 
 TemporaryFolder::TemporaryFolder() {

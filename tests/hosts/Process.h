@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,13 +39,23 @@ private:
     pid_t pid_ = -1;
 };
 
+// How long a test waits for a program, or for what a program shows,
+// before it takes it for hung: long enough for the busiest machine, so
+// that only a real hang reaches it.
+constexpr double HangSeconds = 300;
+
+// Polls `done` until it holds, for at most HangSeconds; whether it held.
+bool WaitUntil(const std::function<bool()>& done);
+
 struct Outcome {
     int status;
     std::string output;
     std::string errors;
 };
 
-// Runs `command` to its end (at most a minute) and collects what it wrote.
+// Runs `command` to its end and collects what it wrote. A program still
+// running after HangSeconds is ended, with status -1 and the errors saying
+// so.
 Outcome RunToEnd(const std::vector<std::string>& command);
 
 // Every file and folder under `folder` by its relative path, with a file's

@@ -53,14 +53,15 @@ TEST(RendererTest, WritesExactlyTheRenderedFramesAndColours) {
     // The module's own start-up: the green ramp and its first noise.
     EXPECT_EQ((std::vector<uint8_t>(rendered[0].pixels.begin(), rendered[0].pixels.begin() + 4)),
               (std::vector<uint8_t>{41, 35, 190, 132}));
-    for (int i = 0; i < 256; ++i) ASSERT_TRUE(rendered[0].colours[i] == (Colour{0, uint8_t(i), 0}));
+    for (int i = 0; i < 256; ++i)
+        ASSERT_TRUE(rendered[0].colours[i] == (Colour{0, uint8_t(i), 0})) << "colour " << i;
 
     for (long number = 0; number < frames; ++number) {
         Picture png;
         const std::string name = "png/frame-" +
                                  std::string(6 - std::to_string(number).size(), '0') +
                                  std::to_string(number) + ".png";
-        ASSERT_TRUE(ReadPng(folder / name, png));
+        ASSERT_TRUE(ReadPng(folder / name, png)) << name;
         ExpectSamePicture(png, rendered[number], name);
     }
 

@@ -121,6 +121,7 @@ TEST(ViewerDrawingTest, FindsTheBandOfChangedRows) {
         for (int at : c.changedPixels) now[at] ^= 1;
         int firstRow = -1;
         int lastRow = -1;
+        SCOPED_TRACE("case " + std::to_string(&c - cases));
         ASSERT_EQ(ChangedRows(before.data(), now.data(), firstRow, lastRow), c.changed);
         if (!c.changed) continue;
         EXPECT_EQ(firstRow, c.firstRow);

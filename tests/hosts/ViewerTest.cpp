@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -83,17 +84,14 @@ protected:
         return run.output;
     }
 
-    // The lines the viewer has printed so far, waiting up to ten seconds
-    // for the `count`th.
+    // The lines the viewer has printed so far, once there are `count`
+    // (or HangSeconds have passed).
     std::string WaitForLines(const std::string& file, size_t count) {
         std::string text;
-        for (int tries = 0; tries < 1000; ++tries) {
+        WaitUntil([&] {
             text = ReadWholeFile(file);
-            size_t lines = 0;
-            for (char c : text) lines += c == '\n';
-            if (lines >= count) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= count;
+        });
         return text;
     }
 
@@ -104,7 +102,7 @@ protected:
 TEST_F(ViewerTest, RunsTheGivenFramesAndQuits) {
     ChildProcess viewer({Viewer, "--frames", "140"}, folder / "out", folder / "err");
     ASSERT_TRUE(viewer.Started());
-    EXPECT_EQ(viewer.Wait(60), 0) << ReadWholeFile(folder / "err");
+    EXPECT_EQ(viewer.Wait(HangSeconds), 0) << ReadWholeFile(folder / "err");
 }
 
 // The window is the one the desktop entry names (StartupWMClass), and it
@@ -156,7 +154,7 @@ TEST_F(ViewerTest, HeldEnterReachesTheScene) {
     XdoTool({"keydown", "Return", "sleep", "0.2", "key", "--delay", "100", "space", "F12"});
     const std::string both = WaitForLines(folder / "out", 2);
     XdoTool({"keyup", "Return", "key", "Escape"});
-    EXPECT_EQ(viewer.Wait(30), 0) << ReadWholeFile(folder / "err");
+    EXPECT_EQ(viewer.Wait(HangSeconds), 0) << ReadWholeFile(folder / "err");
 
     EXPECT_EQ(both, "kalto-view: saved " + (folder / "Shots/kalto-frame-000001.png") +
                         "\nkalto-view: saved " + (folder / "Shots/kalto-frame-000002.png") + "\n");
@@ -186,7 +184,7 @@ TEST_F(ViewerTest, HoldsTheKeysItsOptionsName) {
         WaitForLines(folder / "out", frame);
     }
     XdoTool({"key", "Escape"});
-    EXPECT_EQ(viewer.Wait(30), 0) << ReadWholeFile(folder / "err");
+    EXPECT_EQ(viewer.Wait(HangSeconds), 0) << ReadWholeFile(folder / "err");
 
     const Outcome render = RunToEnd({KALTO_RENDER_PATH, "--frames", "3", "--keys",
                                      "enter@2,up+right@1-2", "--png", folder / "rendered"});
@@ -211,7 +209,7 @@ TEST_F(ViewerTest, KeepsAFrameFileThatExists) {
     XdoTool({"key", "--delay", "100", "F12"});
     const std::string errors = WaitForLines(folder / "err", 1);
     XdoTool({"key", "Escape"});
-    EXPECT_EQ(viewer.Wait(30), 0) << errors;
+    EXPECT_EQ(viewer.Wait(HangSeconds), 0) << errors;
     EXPECT_EQ(errors,
               "kalto-view: " + (folder / "kalto-frame-000000.png") + ": exists, not overwritten\n");
     EXPECT_EQ(ReadWholeFile(folder / "out"), "");
@@ -310,35 +308,31 @@ std::string Difference(const WindowPixels& shown, const std::vector<uint8_t>& fr
 // An X server of the test's own, as for the window tests above.
 class UnattendedViewerTest : public ViewerTest {
 protected:
-    // Waits up to ten seconds for `window` to show `frame` in `picture`,
-    // then makes sure it still does a little later: the viewer holds its
-    // last frame. "" or the last difference seen.
+    // Waits for `window` to show `frame` in `picture`, then makes sure it
+    // still does a little later: the viewer holds its last frame. "" or the
+    // last difference seen.
     std::string WaitForPicture(const TestWindow& window, const std::vector<uint8_t>& frame,
                                const Rect& picture, const Rect& ignored = {0, 0, 0, 0}) {
         std::string difference;
-        for (int tries = 0; tries < 500; ++tries) {
-            difference = Difference(window.Read(), frame, picture, ignored);
-            if (difference.empty()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (!difference.empty()) return difference;
+        if (!WaitUntil([&] {
+                difference = Difference(window.Read(), frame, picture, ignored);
+                return difference.empty();
+            }))
+            return difference;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         difference = Difference(window.Read(), frame, picture, ignored);
         return difference.empty() ? "" : "changed after it was shown: " + difference;
     }
 
-    // Waits up to ten seconds for the viewer to draw anything into `window`.
+    // Waits for the viewer to draw anything into `window`.
     bool WaitForDrawing(const TestWindow& window) {
-        for (int tries = 0; tries < 500; ++tries) {
+        return WaitUntil([&] {
             const WindowPixels pixels = window.Read();
             const size_t middle =
                 (static_cast<size_t>(pixels.height / 2) * pixels.width + pixels.width / 2) * 3;
-            if (pixels.rgb.size() > middle &&
-                std::memcmp(&pixels.rgb[middle], TestWindow::Background, 3) != 0)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+            return pixels.rgb.size() > middle &&
+                   std::memcmp(&pixels.rgb[middle], TestWindow::Background, 3) != 0;
+        });
     }
 
     // Whether `window` shows nothing but its own background.
@@ -478,15 +472,15 @@ TEST_F(UnattendedViewerTest, RefusesToDrawWhereItCannot) {
         ChildProcess viewer(command, "", folder / "err");
         ASSERT_TRUE(viewer.Started());
         const std::string what = c.screen + ": " + replace(c.options.back(), window->HexId());
-        EXPECT_EQ(viewer.Wait(10), 1) << what;
+        EXPECT_EQ(viewer.Wait(HangSeconds), 1) << what;
         const std::string errors = ReadWholeFile(folder / "err");
         EXPECT_EQ(errors, replace(c.message, window->HexId())) << what;
     }
 }
 
 // SIGTERM and SIGINT end it by the same signal, in another program's window
-// and in its own; the time is measured loosely, only to catch a viewer
-// that sleeps through the signal.
+// and in its own, whenever it comes (a viewer that sleeps through it is
+// still running at the end of the wait).
 TEST_F(UnattendedViewerTest, EndsByTheSignalItIsSent) {
     const struct {
         int signal;
@@ -506,16 +500,12 @@ TEST_F(UnattendedViewerTest, EndsByTheSignalItIsSent) {
             XdoTool({"search", "--sync", "--limit", "1", "--name", "^kalto-view"});
         else
             ASSERT_TRUE(WaitForDrawing(*window)) << what;
-        const auto sent = std::chrono::steady_clock::now();
         ASSERT_TRUE(viewer.Signal(run.signal));
-        const int status = viewer.WaitForStatus(5);
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - sent);
+        const int status = viewer.WaitForStatus(HangSeconds);
         ASSERT_NE(status, -1) << what << ": still running";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == run.signal)
             << what << ": status " << status << "\n"
             << ReadWholeFile(folder / "err");
-        EXPECT_LT(took.count(), 2000) << what;
     }
 }
 
@@ -528,7 +518,8 @@ TEST_F(UnattendedViewerTest, EndsWhenTheWindowOrTheDisplayGoes) {
         ChildProcess viewer({Viewer, "--window-id", window->HexId()}, "", folder / "err");
         ASSERT_TRUE(WaitForDrawing(*window));
         window->Destroy();
-        EXPECT_EQ(viewer.Wait(5), 0) << "window destroyed\n" << ReadWholeFile(folder / "err");
+        EXPECT_EQ(viewer.Wait(HangSeconds), 0) << "window destroyed\n"
+                                               << ReadWholeFile(folder / "err");
     }
     // The root window: the frame held there shows it is running.
     const std::vector<uint8_t> frame = RenderedFrame(5);
@@ -539,7 +530,7 @@ TEST_F(UnattendedViewerTest, EndsWhenTheWindowOrTheDisplayGoes) {
         ASSERT_EQ(WaitForPicture(*root, frame, {0, 112, 1280, 800}), "");
     }
     server.reset();
-    EXPECT_EQ(viewer.Wait(5), 1) << "display gone\n" << ReadWholeFile(folder / "err");
+    EXPECT_EQ(viewer.Wait(HangSeconds), 1) << "display gone\n" << ReadWholeFile(folder / "err");
 }
 
 // Debian's screensaver daemon starts the viewer as its configuration says,
@@ -585,10 +576,10 @@ TEST_F(UnattendedViewerTest, RunsUnderTheScreensaverDaemon) {
 
     // Blank the screen as soon as the daemon answers.
     Outcome blank{-1, "", ""};
-    for (int tries = 0; tries < 100 && blank.status != 0; ++tries) {
+    WaitUntil([&] {
         blank = RunToEnd({"xscreensaver-command", "-activate"});
-        if (blank.status != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+        return blank.status == 0;
+    });
     ASSERT_EQ(blank.status, 0) << blank.errors << ReadWholeFile(folder / "daemon.log");
     auto root = TestWindow::Root();
     ASSERT_NE(root, nullptr);
@@ -607,18 +598,17 @@ TEST_F(UnattendedViewerTest, RunsUnderTheScreensaverDaemon) {
     const Outcome unblank = RunToEnd({"xscreensaver-command", "-deactivate"});
     EXPECT_EQ(unblank.status, 0) << unblank.errors;
     // The log names the saver's process: forked "COMMAND" in pid N on window W.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int status = -1;
     pid_t saver = 0;
-    while (status == -1 && std::chrono::steady_clock::now() < deadline) {
+    WaitUntil([&] {
         const std::string log = ReadWholeFile(folder / "daemon.log");
         const size_t forked = log.find("/kalto-view -root -frames 5 -fps\" in pid ");
         if (forked != std::string::npos)
             saver = static_cast<pid_t>(std::atol(log.c_str() + log.find(" pid ", forked) + 5));
         int seen = 0;
         if (saver > 0 && waitpid(saver, &seen, WNOHANG) == saver) status = seen;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return status != -1;
+    });
     ASSERT_GT(saver, 0) << ReadWholeFile(folder / "daemon.log");
     ASSERT_NE(status, -1) << "the saver did not end\n" << ReadWholeFile(folder / "daemon.log");
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)

@@ -26,6 +26,7 @@ TEST(CheckpointsTest, KeepsOneFrameASpacingAndFindsTheLatestAtOrBefore) {
     EXPECT_EQ(points.Count(), 4u) << "frames 0, 256, 512 and 768";
     for (long wanted : {0L, 255L, 256L, 700L, 1000L}) {
         const Checkpoints::Point* point = points.AtOrBefore(wanted);
+        SCOPED_TRACE("frame " + std::to_string(wanted));
         ASSERT_NE(point, nullptr);
         EXPECT_EQ(point->number, wanted / 256 * 256);
         EXPECT_EQ(point->generatorState, static_cast<uint32_t>(point->number));
@@ -61,9 +62,9 @@ TEST(CheckpointsTest, AnHourFitsAndLongerThinsOutEvenly) {
     EXPECT_LE(points.Bytes(), 64u * 1000 * 1000);
     for (long wanted = 0; wanted < 3 * hour; wanted += 1013) {
         const Checkpoints::Point* point = points.AtOrBefore(wanted);
-        ASSERT_NE(point, nullptr);
+        ASSERT_NE(point, nullptr) << wanted;
         EXPECT_EQ(point->number, wanted / points.Spacing() * points.Spacing()) << wanted;
-        EXPECT_EQ(point->frame[0], static_cast<uint8_t>(point->number));
+        EXPECT_EQ(point->frame[0], static_cast<uint8_t>(point->number)) << wanted;
     }
 }
 

@@ -21,7 +21,7 @@ std::vector<std::vector<uint8_t>> InOrder(const KeyScript& script, long count) {
     timeline.SetScript(script);
     std::vector<std::vector<uint8_t>> frames;
     for (long number = 0; number < count; ++number) {
-        EXPECT_TRUE(timeline.GoTo(number));
+        EXPECT_TRUE(timeline.GoTo(number)) << "frame " << number;
         frames.push_back(FrameOf(timeline));
     }
     return frames;
@@ -61,7 +61,7 @@ TEST(FrameTimelineTest, ANewScriptRemakesTheFramesItChanges) {
     timeline.SetScript(KeyScript::Parse(Keys, KeyScript::Endless));
     EXPECT_EQ(timeline.FrameNumber(), -1) << "frame 640 is to be made again";
     for (long number : {640L, 4L, 300L}) {
-        ASSERT_TRUE(timeline.GoTo(number));
+        ASSERT_TRUE(timeline.GoTo(number)) << "frame " << number;
         EXPECT_EQ(FrameOf(timeline), expected[number]) << "frame " << number;
     }
 }

@@ -133,7 +133,7 @@ TEST(ModuleLoadTest, StartsUpStepsAndReseedsThroughTheHostsTable) {
     EXPECT_EQ((std::vector<uint8_t>(host.frame.begin(), host.frame.begin() + 4)),
               (std::vector<uint8_t>{41, 35, 190, 132}))
         << "a freshly loaded module starts its generator at the fixed state";
-    EXPECT_EQ(host.bitmap.colours[200].rgbGreen, 200);
+    EXPECT_EQ(int{host.bitmap.colours[200].rgbGreen}, 200) << "entry 200 of the green ramp";
     EXPECT_EQ(host.repaints, 1) << "Attach asks the host's own repaint";
     host.Advance();
     EXPECT_TRUE(LooksLikeBlocks(host.frame)) << "Enter held: the first refill is pattern 1";

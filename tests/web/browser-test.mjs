@@ -39,6 +39,9 @@ const StepMilliseconds = 1000 / 70;
 let browser;
 let server;
 let origin;
+// How long any one wait may take: only a page or a browser that hangs
+// reaches it, however busy the machine (the test's own timeout is longer).
+const Patience = 240000;
 
 before(async () => {
   server = http.createServer(async (request, response) => {
@@ -59,6 +62,8 @@ before(async () => {
   browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
+    timeout: Patience,
+    protocolTimeout: Patience,
     // Chromium's sandbox cannot start as root.
     args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-dev-shm-usage',
       '--window-size=800,600'],
@@ -120,17 +125,24 @@ function assertSamePicture(actual, expected, what) {
   assert.fail(`${what}: first difference at pixel ${pixel} (x ${pixel % Width}, y ${Math.floor(pixel / Width)})`);
 }
 
-async function openPage(url, { fakeClock = false, hasTouch = false } = {}) {
+// A new page whose waits are bounded by Patience alone.
+async function newPage() {
   const page = await browser.newPage();
+  page.setDefaultTimeout(Patience);
+  return page;
+}
+
+async function openPage(url, { fakeClock = false, hasTouch = false } = {}) {
+  const page = await newPage();
   await page.setViewport({ width: 800, height: 600, hasTouch });
   if (fakeClock) await page.evaluateOnNewDocument(installFakeClock);
   await page.goto(url);
-  await page.waitForFunction(() => document.body.dataset.state !== undefined, { timeout: 60000 });
+  await page.waitForFunction(() => document.body.dataset.state !== undefined);
   return page;
 }
 
 async function waitUntilShown(page) {
-  await page.waitForFunction(() => document.body.dataset.state !== undefined, { timeout: 120000 });
+  await page.waitForFunction(() => document.body.dataset.state !== undefined);
   return page.evaluate(() => ({
     state: document.body.dataset.state,
     module: document.body.dataset.module,
@@ -361,8 +373,9 @@ if (group === 'input') {
       return new Promise((resolve) => { setTimeout(() => resolve(count), 0); });
     }, StepMilliseconds * (1 + 1e-9));
     assert.ok(writes <= 1, `${writes} rewrites over 140 frames`);
-    await new Promise((resolve) => { setTimeout(resolve, 1000); });
-    assert.match(await page.$eval('#status', (s) => s.textContent), / frame 140 /);
+    // Polled on a timer: this page's animation frames are the test's.
+    await page.waitForFunction(() => / frame 140 /.test(document.getElementById('status').textContent),
+      { polling: 50 });
     await page.close();
   });
 }
@@ -392,7 +405,7 @@ if (group === 'query') {
       ['bare=1', 'bare=1'],
       ['colour=red', 'colour: unknown'],
     ];
-    const page = await browser.newPage();
+    const page = await newPage();
     for (const [query, expected] of cases) {
       await page.goto(`${origin}/index.html?${query}`);
       await page.waitForFunction(() => document.body.dataset.state !== undefined);
@@ -409,7 +422,7 @@ if (group === 'query') {
   });
 
   test('a browser that refuses the SIMD module gets the plain one', async () => {
-    const page = await browser.newPage();
+    const page = await newPage();
     await page.evaluateOnNewDocument(() => {
       WebAssembly.validate = () => false;
     });
@@ -454,7 +467,7 @@ if (group === 'query') {
     const cases = [['', 800, 600, 2 * Width, 2 * Height], ['?aspect=4:3', 800, 600, 2 * Width, 2 * 240],
       ['', 1000, 700, 3 * Width, 3 * Height], ['', 300, 200, 300, 187.5]];
     for (const [query, width, height, ...expected] of cases) {
-      const page = await browser.newPage();
+      const page = await newPage();
       await page.setViewport({ width, height });
       await page.goto(`${origin}/index.html${query}`);
       await page.waitForFunction(() => document.body.dataset.state !== undefined);
@@ -476,7 +489,7 @@ if (group === 'query') {
     }, path);
     const texts = [];
     for (const url of [`${origin}/index.html`, pathToFileURL(path.join(webDir, 'ostrel.html')).href]) {
-      const page = await browser.newPage();
+      const page = await newPage();
       await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
       await page.goto(url);
       await page.waitForFunction(() => document.body.dataset.state !== undefined);
@@ -485,7 +498,7 @@ if (group === 'query') {
       texts.push(await sentence(page, 'ostrel-kalto >>> .fallback p'));
       await page.close();
     }
-    const page = await browser.newPage();
+    const page = await newPage();
     await page.setJavaScriptEnabled(false);
     await page.goto(`${origin}/index.html`);
     const noscript = await page.evaluate(() => {
@@ -501,7 +514,7 @@ if (group === 'query') {
   });
 
   test('with reduced motion the page starts paused, with a play button', async () => {
-    const page = await browser.newPage();
+    const page = await newPage();
     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     await page.evaluateOnNewDocument(installFakeClock);
     await page.goto(`${origin}/index.html`);
@@ -638,12 +651,11 @@ if (group === 'package') {
   });
 
   const allStill = (page) => page.waitForFunction(
-    () => [...document.querySelectorAll('ostrel-kalto')].every((e) => e.state === 'still'),
-    { timeout: 60000 });
+    () => [...document.querySelectorAll('ostrel-kalto')].every((e) => e.state === 'still'));
 
   for (const way of Object.keys(ways)) {
     test(`${way}: frames 0, 300 and a keyed one equal kalto-render's`, async () => {
-      const page = await browser.newPage();
+      const page = await newPage();
       await page.goto(`${projectOrigin}/${way.replaceAll(' ', '-')}.html`);
       await allStill(page);
       for (const [id, expected] of [['first', reference[0]], ['far', reference[300]], ['keyed', reference.keyed]]) {
@@ -687,7 +699,7 @@ void [found, next, pixels, state, build, ready, facts];
   });
 
   test('attribute changes take effect; the API\'s frame equals the canvas', async () => {
-    const page = await browser.newPage();
+    const page = await newPage();
     await page.goto(`${projectOrigin}/import-map.html`);
     await allStill(page);
     const set = (id, name, value) => page.evaluate((which, attribute, to) => {

@@ -125,7 +125,7 @@ TEST(StoredSettings, DirectionsAreNamedAsThePanOption) {
             if (d.keys & bit) expected = name;
         for (auto [bit, name] : {std::pair{HeldRight, "right"}, {HeldLeft, "left"}})
             if (d.keys & bit) expected += (expected.empty() ? "" : "+") + std::string(name);
-        EXPECT_EQ(d.name, expected);
+        EXPECT_EQ(d.name, expected) << "direction " << i;
         EXPECT_EQ(d.keys & HeldEnter, 0u) << d.name;
         for (int j = 0; j < i; ++j) EXPECT_NE(DriftDirections[j].keys, d.keys) << d.name;
     }
