@@ -17,10 +17,12 @@ constexpr uint64_t LastNanosecond =
 
 }  // namespace
 
-ScenePlayer::ScenePlayer() { StartOver(); }
+ScenePlayer::ScenePlayer(long stepsPerCall) : stepsPerCall_(std::max(1L, stepsPerCall)) {
+    StartOver();
+}
 
 void ScenePlayer::StartOver() {
-    auto timeline = std::make_unique<FrameTimeline>();
+    auto timeline = std::make_unique<FrameTimeline>(stepsPerCall_);
     timeline->SetScript(script_);
     timeline->SetHeld(pan_);
     timeline_ = std::move(timeline);
@@ -39,9 +41,13 @@ void ScenePlayer::Advance(double seconds) {
 
 void ScenePlayer::CatchUp() {
     const long before = timeline_->FrameNumber();
-    const long due =
-        std::min({static_cast<long>(elapsedNanoseconds_ * FramesPerSecond / NanosecondsPerSecond),
-                  FrameTimeline::LastFrame, before + FrameTimeline::MaxStepsPerCall});
+    // The frame nearest the time, as the frei0r plugin shows: OBS's own
+    // frame times are whole nanoseconds cut short (at 70 a second each is
+    // 14285714), which this does not leave a frame behind.
+    const long due = std::min(
+        {static_cast<long>((elapsedNanoseconds_ * FramesPerSecond + NanosecondsPerSecond / 2) /
+                           NanosecondsPerSecond),
+         FrameTimeline::LastFrame, before + stepsPerCall_});
     while (timeline_->FrameNumber() < due) {
         const long now = timeline_->FrameNumber();
         const long reseedAt =

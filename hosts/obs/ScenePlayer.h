@@ -1,8 +1,7 @@
 // One Ostrel source's scene as OBS plays it: frames by the video time OBS
-// reports, 70 a second from the start, with the media controls' states and
-// the settings that hold keys. Knows nothing of OBS; the frames are the
-// host kit's (hosts/kit/), so frame n is kalto-render's frame n for the
-// same key script.
+// reports, 70 a second from the start (at time t frame lround(t * 70)), with the media controls'
+// states and the settings that hold keys. Knows nothing of OBS; the frames are the host kit's
+// (hosts/kit/), so frame n is kalto-render's frame n for the same key script.
 //
 // Time is counted while playing only: a paused source holds its frame and
 // goes on from it. A restart, a stop and a new key script start the scene
@@ -22,7 +21,9 @@ public:
     enum class State { Playing, Paused, Stopped };
 
     // Throws std::bad_alloc when there is no memory; check Started().
-    ScenePlayer();
+    // `stepsPerCall` bounds the frames one Advance makes (see
+    // kit::FrameTimeline).
+    explicit ScenePlayer(long stepsPerCall = kit::FrameTimeline::MaxStepsPerCall);
 
     // Whether the scene could be made; a player that could not shows
     // nothing and does nothing.
@@ -61,6 +62,7 @@ private:
     // re-seed frames; at most the timeline's bound a call.
     void CatchUp();
 
+    long stepsPerCall_;
     std::unique_ptr<kit::FrameTimeline> timeline_;
     KeyScript script_;
     State state_ = State::Playing;

@@ -192,6 +192,11 @@ def main():
     obs = ObsSession(plugins, data, preload)
     failure = None
     try:
+        # With the plugin installed where OBS looks as well, OBS keeps one of
+        # the two, maybe not the one to test.
+        check("Source '%s' already exists" % KIND not in obs.log(),
+              "another ostrel-obs.so is installed where OBS looks (the obs-ostrel package?): "
+              "remove it to test this one")
         {"frames": frames_case, "media": media_case}[case](Run(obs, renderer))
     except (Failure, ObsError) as error:
         failure = str(error)
