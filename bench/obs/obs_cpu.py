@@ -13,11 +13,11 @@ source stretched to fill the canvas (scene item bounds, 1920 x 1080):
   - media h264    the same recording as H.264 (yuv420p, CRF 18), the small
                   file a streamer would more likely make.
 Each is measured for SECONDS after two seconds of warming up: the OBS
-process's user and system time a second. The table gives each one's median
+process's user and system time a second (Mesa's drawing threads included). The table gives each one's median
 over the rounds and its cost over the empty scene; the goal is the Ostrel
 source at most half the lossless media source's cost.
 
-Usage: obs_cpu.py [BUILD_FOLDER] [SECONDS] [ROUNDS]   (build/default 15 3)
+Usage: obs_cpu.py [BUILD_FOLDER] [SECONDS] [ROUNDS]   (build/default 8 5)
 Needs obs-studio, obs-plugins, python3-websocket (Debian's python3), Xvfb,
 ffmpeg.
 """
@@ -95,8 +95,8 @@ def run_case(obs, kind, settings, seconds):
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build/default"
-    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 15
-    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 8
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     with tempfile.TemporaryDirectory() as folder:
         files = record(os.path.join(build, "kalto-render"), folder)
         media = {"is_local_file": True, "looping": True, "hw_decode": False,

@@ -1,8 +1,8 @@
 // ostrel_source: OBS's callbacks for one source, turned into ScenePlayer's
 // calls. The picture is the scene's frame through its colour table (the
 // kit's scaler at 320 x 200), uploaded when it changes and drawn scale
-// times larger with point sampling, so that each pixel is a whole square
-// of exactly its colour.
+// times larger with point sampling, opaque and unblended, so that each
+// pixel is a whole square of exactly its colour.
 //
 // Threads: OBS ticks and renders on its graphics thread, and may call the
 // settings, media and size callbacks from others (the interface, the
@@ -127,12 +127,12 @@ public:
             changed_ = false;
         }
         const uint32_t scale = scale_;
-        gs_effect_t* effect = obs_get_base_effect(OBS_EFFECT_DEFAULT);
+        gs_effect_t* effect = obs_get_base_effect(OBS_EFFECT_OPAQUE);
         gs_eparam_t* image = gs_effect_get_param_by_name(effect, "image");
         const bool wasSrgb = gs_framebuffer_srgb_enabled();
         gs_enable_framebuffer_srgb(false);
         gs_blend_state_push();
-        gs_blend_function(GS_BLEND_ONE, GS_BLEND_ZERO);
+        gs_enable_blending(false);
         gs_effect_set_texture(image, texture_);
         gs_effect_set_next_sampler(image, sampler_);
         while (gs_effect_loop(effect, "Draw"))
