@@ -11,7 +11,10 @@ source stretched to fill the canvas (scene item bounds, 1920 x 1080):
                   scene (FFV1 in Matroska, 320 x 200, 70 frames a second:
                   the same pictures);
   - media h264    the same recording as H.264 (yuv420p, CRF 18), the small
-                  file a streamer would more likely make.
+                  file a streamer would more likely make;
+and, to tell the sources' own work from the drawing of the whole canvas
+(which Mesa does on the CPU here, and a GPU would do), the first source
+and the first recording at their own size, 320 x 200, not stretched.
 Each is measured for SECONDS after two seconds of warming up: the OBS
 process's user and system time a second (Mesa's drawing threads included). The table gives each one's median
 over the rounds and its cost over the empty scene; the goal is the Ostrel
@@ -75,13 +78,14 @@ def fill_canvas(obs, name):
                                               "boundsWidth": WIDTH, "boundsHeight": HEIGHT}})
 
 
-def run_case(obs, kind, settings, seconds):
+def run_case(obs, kind, settings, seconds, stretched):
     """CPU seconds a second with one source of `kind` (None: nothing)."""
     if kind is None:
         return measure(obs, seconds)
     obs.request("CreateInput", {"sceneName": "Scene", "inputName": "Measured", "inputKind": kind,
                                 "inputSettings": settings})
-    fill_canvas(obs, "Measured")
+    if stretched:
+        fill_canvas(obs, "Measured")
     wait_for(lambda: obs.media_state("Measured")["mediaState"] == "OBS_MEDIA_STATE_PLAYING", 60,
              "the source to play")
     cpu = measure(obs, seconds)
@@ -101,11 +105,14 @@ def main():
         files = record(os.path.join(build, "kalto-render"), folder)
         media = {"is_local_file": True, "looping": True, "hw_decode": False,
                  "close_when_inactive": False, "restart_on_activate": False}
-        cases = [("empty", None, {}),
-                 ("ostrel", "ostrel_source", {"scale": 1}),
-                 ("ostrel x6", "ostrel_source", {"scale": 6}),
-                 ("media ffv1", "ffmpeg_source", dict(media, local_file=files["ffv1"])),
-                 ("media h264", "ffmpeg_source", dict(media, local_file=files["h264"]))]
+        ostrel, ffv1 = {"scale": 1}, dict(media, local_file=files["ffv1"])
+        cases = [("empty", None, {}, False),
+                 ("ostrel", "ostrel_source", ostrel, True),
+                 ("ostrel x6", "ostrel_source", {"scale": 6}, True),
+                 ("media ffv1", "ffmpeg_source", ffv1, True),
+                 ("media h264", "ffmpeg_source", dict(media, local_file=files["h264"]), True),
+                 ("ostrel 1:1", "ostrel_source", ostrel, False),
+                 ("ffv1 1:1", "ffmpeg_source", ffv1, False)]
         plugins = os.path.join(build, "obs-plugins")
         obs = ObsSession(os.path.join(plugins, "bin"), os.path.join(plugins, "data"))
         try:
@@ -116,10 +123,10 @@ def main():
             found = obs.request("GetVideoSettings")
             if (found["baseWidth"], found["baseHeight"], found["fpsNumerator"]) != (WIDTH, HEIGHT, RATE):
                 raise SystemExit("OBS kept its video settings: %r" % found)
-            results = {name: [] for name, _, _ in cases}
+            results = {case[0]: [] for case in cases}
             for _ in range(rounds):
-                for name, kind, settings in cases:
-                    results[name].append(run_case(obs, kind, settings, seconds))
+                for name, kind, settings, stretched in cases:
+                    results[name].append(run_case(obs, kind, settings, seconds, stretched))
         finally:
             status = obs.close()
             obs.remove_home()
@@ -130,11 +137,13 @@ def main():
     print("OBS %dx%d at %d fps, preview off; %d rounds of %g s; CPU seconds a second (median)"
           % (WIDTH, HEIGHT, RATE, rounds, seconds))
     print("%-12s %8s %8s   %s" % ("scene", "CPU", "cost", "each round"))
-    for name, _, _ in cases:
+    for name in results:
         print("%-12s %8.3f %8.3f   %s" % (name, medians[name], medians[name] - empty,
                                         " ".join("%.3f" % v for v in results[name])))
-    for ostrel in ["ostrel", "ostrel x6"]:
-        for recording in ["media ffv1", "media h264"]:
+    for ostrel, recordings in [("ostrel", ["media ffv1", "media h264"]),
+                               ("ostrel x6", ["media ffv1", "media h264"]),
+                               ("ostrel 1:1", ["ffv1 1:1"])]:
+        for recording in recordings:
             cost = medians[recording] - empty
             ratio = (medians[ostrel] - empty) / cost if cost > 0 else float("nan")
             print("%s / %s: %.2f of its cost" % (ostrel, recording, ratio))
