@@ -79,7 +79,7 @@ std::string WhyRefused(const std::string& text, KeyScript& script) {
 
 class Source {
 public:
-    Source(obs_source_t* source) : source_(source) {}
+    explicit Source(obs_source_t* source) : source_(source) {}
 
     ~Source() {
         obs_enter_graphics();

@@ -55,6 +55,7 @@ class ObsSession:
         holding ostrel-obs/ (both or neither); preload: a sanitizer's
         run-time for a sanitized plugin."""
         self.home = tempfile.mkdtemp(prefix="ostrel-obs-")
+        self.log_path = os.path.join(self.home, "obs.log")
         self.port = free_port()
         self.requests = 0
         self.xvfb = self.obs = self.socket = None
@@ -63,8 +64,12 @@ class ObsSession:
             self._start_display()
             self._start_obs(plugins, plugin_data, preload)
             self._connect()
-        except BaseException:
+        except BaseException as error:
             self.close()
+            log = self.log() if os.path.exists(self.log_path) else ""
+            self.remove_home()
+            if isinstance(error, ObsError):
+                raise ObsError("%s\nOBS's log ends:\n%s" % (error, log[-3000:])) from None
             raise
 
     def _write_settings(self):
@@ -106,7 +111,6 @@ class ObsSession:
                        OBS_PLUGINS_DATA_PATH=os.path.abspath(plugin_data))
         if preload:
             env.update(LD_PRELOAD=preload, ASAN_OPTIONS="detect_leaks=0:halt_on_error=1")
-        self.log_path = os.path.join(self.home, "obs.log")
         with open(self.log_path, "wb") as log:
             self.obs = subprocess.Popen(
                 ["obs", "--disable-shutdown-check", "--disable-updater", "--multi"], env=env,
@@ -118,8 +122,7 @@ class ObsSession:
 
     def _running(self):
         if self.obs.poll() is not None:
-            raise ObsError("OBS ended (status %d) while running:\n%s"
-                           % (self.obs.returncode, self.log()[-3000:]))
+            raise ObsError("OBS ended (status %d) while running" % self.obs.returncode)
         return True
 
     def _connect(self):

@@ -189,7 +189,10 @@ def media_case(run):
 def main():
     case, renderer, plugins, data = sys.argv[1:5]
     preload = sys.argv[5] if len(sys.argv) > 5 else ""
-    obs = ObsSession(plugins, data, preload)
+    try:
+        obs = ObsSession(plugins, data, preload)
+    except ObsError as error:
+        sys.exit("OBS did not start: %s" % error)
     failure = None
     try:
         # With the plugin installed where OBS looks as well, OBS keeps one of
