@@ -98,6 +98,10 @@ expect ostrel-dev /usr/include/ostrel/Scene.h /usr/include/ostrel/HostServices.h
 expect ostrel-frei0r-plugin /usr/lib/frei0r-1/kalto.so /usr/share/kdenlive/generators/ostrel.xml \
     /usr/share/ostrel/kalto.mlt
 expect gstreamer1.0-ostrel "/usr/lib/$multiarch/gstreamer-1.0/libgstostrel.so"
+expect obs-ostrel "/usr/lib/$multiarch/obs-plugins/ostrel-obs.so" \
+    /usr/share/obs/obs-plugins/ostrel-obs/locale/en-US.ini
+dpkg-deb -f "$scratch/one/obs-ostrel_${version}_$arch.deb" Depends | grep -q '\bobs-studio\b' ||
+    fail "obs-ostrel does not depend on obs-studio"
 expect ostrel-screensaver /usr/libexec/xscreensaver/kalto-view /usr/share/xscreensaver/config/kalto-view.xml
 expect ostrel-web /usr/share/ostrel/web/ostrel.html /usr/share/ostrel/web/ostrel-plain.wasm \
     /usr/share/ostrel/web/ostrel-simd.wasm
