@@ -121,7 +121,10 @@ settings)
     check_alone
     ;;
 host)
-    # SAVER is the host here; it loads the module beside it.
+    # SAVER is the host here; it loads the module beside it. The prefix is
+    # made first, by a run of the driver alone: two first runs at once race
+    # to make it, and the second may then find no wineserver.
+    wine "$driver" >/dev/null 2>&1 || true
     wine "$saver" --scale 3 --frames 1400 &
     host_pid=$!
     where=$(wine "$driver" client OstrelWin32Host | tr -d '\r')
