@@ -115,15 +115,22 @@ TEST_F(ViewerTest, WindowHasTheDesktopEntrysClassAndTheIcon) {
     ASSERT_FALSE(entryClass.empty()) << KALTO_DESKTOP_ENTRY_PATH << " has no StartupWMClass";
     ChildProcess viewer({Viewer}, folder / "out", folder / "err");
     ASSERT_TRUE(viewer.Started());
-    const std::string window =
-        XdoTool({"search", "--sync", "--limit", "1", "--name", "^kalto-view"});
-    ASSERT_FALSE(window.empty());
-    const std::string id = window.substr(0, window.find('\n'));
-    const Outcome properties = RunToEnd({"xprop", "-id", id, "WM_CLASS", "_NET_WM_ICON"});
+    // The viewer makes its window again when it falls back from the GPU
+    // to its own drawing: the window asked about is the one still there.
+    std::string id;
+    Outcome properties{};
+    const bool answered = WaitUntil([&] {
+        const Outcome search = RunToEnd(
+            {"xdotool", "search", "--onlyvisible", "--limit", "1", "--name", "^kalto-view"});
+        if (search.status != 0 || search.output.empty()) return false;
+        id = search.output.substr(0, search.output.find('\n'));
+        properties = RunToEnd({"xprop", "-id", id, "WM_CLASS", "_NET_WM_ICON"});
+        return properties.status == 0;
+    });
+    ASSERT_TRUE(answered) << "no window of the viewer's answered: " << properties.errors;
     XdoTool({"windowfocus", "--sync", id});
     XdoTool({"key", "Escape"});
     EXPECT_EQ(viewer.Wait(30), 0) << ReadWholeFile(folder / "err");
-    ASSERT_EQ(properties.status, 0) << properties.errors;
     EXPECT_NE(properties.output.find("WM_CLASS(STRING) = \"" + entryClass + "\", \"" + entryClass +
                                      "\"\n"),
               std::string::npos)
