@@ -5,9 +5,10 @@ bad key scripts; OBS ends cleanly.
 
 Usage: obs_source_test.py listed|frames|media RENDERER [PLUGIN_FOLDER DATA_FOLDER [PRELOAD]]
 
-Without the folders, OBS loads the plugin from its own folders (as the
-obs-ostrel package installs it). Each run starts its own OBS (at its default 30 frames a second, below the
-scene's 70, so that frames are made and not shown) and ends it.
+Without the folders, OBS loads the plugin from its own folders, where the
+obs-ostrel package installs it. Each run starts its own OBS (at its
+default 30 frames a second, below the scene's 70, so that frames are made
+and not shown) and ends it.
 """
 import os
 import sys
@@ -112,8 +113,8 @@ def listed_case(run):
     check(KIND in kinds, "OBS lists no %s among %r" % (KIND, kinds))
     run.create("Listed", {})
     # The remote control tells no kind's display name. The drift's choices
-    # are looked up as it is, in the locale file OBS found beside the
-    # plugin: without the file, they would be the texts' names.
+    # are looked up as it is, in the locale file OBS found for the plugin:
+    # without the file, they would be the texts' names.
     texts = locale_texts()
     items = run.obs.request("GetInputPropertiesListPropertyItems",
                             {"inputName": "Listed", "propertyName": "pan"})["propertyItems"]
