@@ -1,12 +1,16 @@
-"""The Ostrel source in the real OBS Studio: its pictures are kalto-render's
-frames, at a scale whole squares, following OBS's video time; the media
-controls, the settings and bad key scripts; OBS ends cleanly.
+"""The Ostrel source in the real OBS Studio: OBS lists it with its locale
+file's texts; its pictures are kalto-render's frames, at a scale whole
+squares, following OBS's video time; the media controls, the settings and
+bad key scripts; OBS ends cleanly.
 
-Usage: obs_source_test.py frames|media RENDERER PLUGIN_FOLDER DATA_FOLDER [PRELOAD]
+Usage: obs_source_test.py listed|frames|media RENDERER [PLUGIN_FOLDER DATA_FOLDER [PRELOAD]]
 
-Each run starts its own OBS (at its default 30 frames a second, below the
-scene's 70, so that frames are made and not shown) and ends it.
+Without the folders, OBS loads the plugin from its own folders, where the
+obs-ostrel package installs it. Each run starts its own OBS (at its
+default 30 frames a second, below the scene's 70, so that frames are made
+and not shown) and ends it.
 """
+import os
 import sys
 import time
 
@@ -17,6 +21,8 @@ KIND = "ostrel_source"
 SCENE = "Scene"
 WAIT = 120
 KEYS_FROM_THE_DOCS = "enter@40-45,up+right@100-220"
+LOCALE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "hosts",
+                      "obs", "data", "locale", "en-US.ini")
 
 
 class Failure(Exception):
@@ -91,10 +97,38 @@ class Run:
         return self.obs.log().count("'%s': keys refused at " % name)
 
 
-def frames_case(run):
+def locale_texts():
+    """The plugin's English texts by name, from its locale file."""
+    texts = {}
+    with open(LOCALE, encoding="utf-8") as ini:
+        for line in ini:
+            name, equals, text = line.rstrip("\n").partition("=")
+            if equals:
+                texts[name] = text.strip('"')
+    return texts
+
+
+def listed_case(run):
     kinds = run.obs.request("GetInputKindList", {"unversioned": True})["inputKinds"]
     check(KIND in kinds, "OBS lists no %s among %r" % (KIND, kinds))
+    run.create("Listed", {})
+    # The remote control tells no kind's display name. The drift's choices
+    # are looked up as it is, in the locale file OBS found for the plugin:
+    # without the file, they would be the texts' names.
+    texts = locale_texts()
+    items = run.obs.request("GetInputPropertiesListPropertyItems",
+                            {"inputName": "Listed", "propertyName": "pan"})["propertyItems"]
+    labels = sorted(item["itemName"] for item in items)
+    expected = sorted(text for name, text in texts.items()
+                      if name.startswith("Pan.") and name != "Pan.Description")
+    check(labels == expected, "the drift's choices are %r, not the locale file's %r"
+          % (labels, expected))
+    check(texts["OstrelSource"] == "Ostrel",
+          "the locale file names the source %r, not Ostrel" % texts["OstrelSource"])
+    run.shot("Listed")
 
+
+def frames_case(run):
     run.create("Plain", {})
     run.later_shots("Plain", 3)
 
@@ -187,8 +221,8 @@ def media_case(run):
 
 
 def main():
-    case, renderer, plugins, data = sys.argv[1:5]
-    preload = sys.argv[5] if len(sys.argv) > 5 else ""
+    case, renderer = sys.argv[1:3]
+    plugins, data, preload = (sys.argv[3:] + ["", "", ""])[:3]
     try:
         obs = ObsSession(plugins, data, preload)
     except ObsError as error:
@@ -200,7 +234,8 @@ def main():
         check("Source '%s' already exists" % KIND not in obs.log(),
               "another ostrel-obs.so is installed where OBS looks (the obs-ostrel package?): "
               "remove it to test this one")
-        {"frames": frames_case, "media": media_case}[case](Run(obs, renderer))
+        cases = {"listed": listed_case, "frames": frames_case, "media": media_case}
+        cases[case](Run(obs, renderer))
     except (Failure, ObsError) as error:
         failure = str(error)
     status = obs.close()
