@@ -17,14 +17,12 @@
 import { parseKeyScript, NoKeys, LastScriptFrame } from './key-script.js';
 import { KeyBits } from './key-bits.js';
 import { Width, Height, hasWebAssembly, loadScene } from './scene-module.js';
+import { pageSlices } from './slice-queue.js';
 
 const StepsPerSecond = 70;
 // After a stall (a busy machine, a debugger) at most this many steps are
 // made up at once; the clock then counts again from there.
 const MostCatchUp = 4;
-// A far frame is computed in slices of this many milliseconds, so that the
-// page stays responsive meanwhile.
-const SliceMilliseconds = 30;
 // The farthest frame the frame attribute takes: about a minute of
 // computing on a slow machine, never an endless one.
 export const LastFrame = 1000000;
@@ -127,6 +125,11 @@ export class OstrelKaltoElement extends HTMLElement {
   #updateQueued = false;
   #pacer = new Pacer();
   #animation = 0;
+  #ticks = null;
+  #onScreen = true;
+  #observer = null;
+  #document = null;
+  #view = null;
   #heldKeys = 0;
   #touchKeys = 0;
   #tapped = false;
@@ -157,18 +160,34 @@ export class OstrelKaltoElement extends HTMLElement {
   connectedCallback() {
     if (this.#keyboardTarget === this && !this.hasAttribute('tabindex')) this.tabIndex = 0;
     this.#listenToKeys(this.#keyboardTarget);
-    window.addEventListener('blur', this.#releaseKeys);
-    document.addEventListener('visibilitychange', this.#onVisibility);
-    this.#animation = requestAnimationFrame(this.#tick);
+    // The document and window the element is in now, which need not be
+    // the ones this module was loaded in (an element moved to an iframe).
+    this.#document = this.ownerDocument;
+    this.#view = this.#document.defaultView;
+    this.#view?.addEventListener('blur', this.#releaseKeys);
+    this.#document.addEventListener('visibilitychange', this.#onVisibility);
+    // Taken as on screen until the observer first says otherwise.
+    this.#onScreen = true;
+    if (typeof IntersectionObserver === 'function') {
+      this.#observer = new IntersectionObserver(this.#onIntersection);
+      this.#observer.observe(this);
+    }
+    this.#updateClock();
     this.#queueUpdate();
   }
 
   disconnectedCallback() {
-    this.#forgetKeys(this.#keyboardTarget);
-    window.removeEventListener('blur', this.#releaseKeys);
-    document.removeEventListener('visibilitychange', this.#onVisibility);
-    cancelAnimationFrame(this.#animation);
+    // The clock and any far frame first, so that nothing after can leave
+    // them going.
     this.#generation += 1;
+    this.#updateClock();
+    this.#observer?.disconnect();
+    this.#observer = null;
+    this.#view?.removeEventListener('blur', this.#releaseKeys);
+    this.#document?.removeEventListener('visibilitychange', this.#onVisibility);
+    this.#view = null;
+    this.#document = null;
+    this.#forgetKeys(this.#keyboardTarget);
   }
 
   attributeChangedCallback(name) {
@@ -202,10 +221,14 @@ export class OstrelKaltoElement extends HTMLElement {
   get keyboardTarget() { return this.#keyboardTarget; }
 
   set keyboardTarget(target) {
+    const chosen = target ?? this;
+    if (typeof chosen.addEventListener !== 'function' || typeof chosen.removeEventListener !== 'function') {
+      throw new TypeError('keyboardTarget: expected an EventTarget (an element, document or window) or null');
+    }
     this.#forgetKeys(this.#keyboardTarget);
     this.#releaseKeys();
-    this.#keyboardTarget = target ?? this;
-    if (this.isConnected) this.#listenToKeys(this.#keyboardTarget);
+    this.#keyboardTarget = chosen;
+    if (this.isConnected) this.#listenToKeys(chosen);
   }
 
   pause() { this.paused = true; }
@@ -298,20 +321,27 @@ export class OstrelKaltoElement extends HTMLElement {
     this.#resolveReady();
   }
 
-  // Steps to the frame attribute's frame in slices, shows it and stops.
+  // Steps to the frame attribute's frame in the page's slices, shows it
+  // and stops.
   #computeTo(generation) {
-    if (generation !== this.#generation) return;
     const scene = this.#scene;
-    const until = performance.now() + SliceMilliseconds;
-    while (scene.frame < this.#target && performance.now() < until) {
-      scene.step(this.#timeline.keysAt(scene.frame + 1));
-    }
-    if (scene.frame < this.#target) {
-      this.#setState('computing');
-      setTimeout(() => this.#computeTo(generation), 0);
+    if (scene.frame >= this.#target) {
+      this.#showStill();
       return;
     }
-    this.#canvas.setAttribute('aria-label', `${Label}, frame ${scene.frame}`);
+    this.#setState('computing');
+    pageSlices.add((until) => {
+      if (generation !== this.#generation) return true;
+      do scene.step(this.#timeline.keysAt(scene.frame + 1));
+      while (scene.frame < this.#target && performance.now() < until);
+      if (scene.frame < this.#target) return false;
+      this.#showStill();
+      return true;
+    });
+  }
+
+  #showStill() {
+    this.#canvas.setAttribute('aria-label', `${Label}, frame ${this.#scene.frame}`);
     this.#draw();
     this.#setState('still');
     this.#resolveReady();
@@ -321,6 +351,47 @@ export class OstrelKaltoElement extends HTMLElement {
     this.#paused = paused;
     this.#pacer.reset();
     if (this.#target === null) this.#setState(paused ? 'paused' : 'running');
+  }
+
+  // Whether the element can be seen: in a document with a window, on
+  // screen, and the page not hidden.
+  #canBeSeen() {
+    return this.isConnected && this.ownerDocument.defaultView !== null && this.#onScreen
+      && this.ownerDocument.visibilityState !== 'hidden';
+  }
+
+  // The clock runs while the scene runs live and can be seen; started
+  // again, it counts afresh, as after a pause.
+  #updateClock() {
+    const run = this.#state === 'running' && this.#canBeSeen();
+    if (run && this.#ticks === null) {
+      this.#pacer.reset();
+      this.#startTicks();
+    } else if (!run && this.#ticks !== null) {
+      cancelAnimationFrame(this.#animation);
+      // A callback already queued, which cancelling may not reach, sees
+      // it is not the current one and does nothing.
+      this.#ticks = null;
+    }
+  }
+
+  // Steps by the clock, once per animation frame, as many as are due.
+  #startTicks() {
+    const ticks = {};
+    const tick = (now) => {
+      if (this.#ticks !== ticks) return;
+      if (this.#state !== 'running' || !this.#canBeSeen()) {
+        this.#ticks = null;
+        return;
+      }
+      this.#animation = requestAnimationFrame(tick);
+      const steps = this.#pacer.due(now);
+      if (steps === 0) return;
+      for (let i = 0; i < steps; ++i) this.#stepOnce();
+      this.#draw();
+    };
+    this.#ticks = ticks;
+    this.#animation = requestAnimationFrame(tick);
   }
 
   #fail(text) {
@@ -340,6 +411,7 @@ export class OstrelKaltoElement extends HTMLElement {
   #setState(state) {
     if (state === this.#state) return;
     this.#state = state;
+    this.#updateClock();
     this.dispatchEvent(new Event('statechange'));
   }
 
@@ -355,15 +427,6 @@ export class OstrelKaltoElement extends HTMLElement {
     this.#context.putImageData(this.#scene.image(), 0, 0);
     this.dispatchEvent(new CustomEvent('frame', { detail: { frame: this.#scene.frame } }));
   }
-
-  #tick = (now) => {
-    this.#animation = requestAnimationFrame(this.#tick);
-    if (this.#state !== 'running') return;
-    const steps = this.#pacer.due(now);
-    if (steps === 0) return;
-    for (let i = 0; i < steps; ++i) this.#stepOnce();
-    this.#draw();
-  };
 
   #listenToKeys(target) {
     target.addEventListener('keydown', this.#onKeyDown);
@@ -413,7 +476,12 @@ export class OstrelKaltoElement extends HTMLElement {
 
   #onVisibility = () => {
     this.#releaseKeys();
-    this.#pacer.reset();
+    this.#updateClock();
+  };
+
+  #onIntersection = (entries) => {
+    this.#onScreen = entries[entries.length - 1].isIntersecting;
+    this.#updateClock();
   };
 
   // A tap re-seeds (Enter for one step); a drag holds the arrows toward

@@ -351,6 +351,102 @@ if (group === 'input') {
     await page.close();
   });
 
+  // The element is kept as window.held, wherever it is moved.
+  const heldFrame = (page) => page.evaluate(() => window.held.currentFrame);
+
+  test('a keyboardTarget that is not an event target is refused; removed, the element stops', async () => {
+    const page = await livePage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await advance(page, 5);
+    const refused = await page.evaluate(() => {
+      window.held = document.getElementById('scene');
+      const results = [];
+      for (const target of [{}, 5, 'window', { addEventListener() {} }]) {
+        try {
+          window.held.keyboardTarget = target;
+          results.push('stored');
+        } catch (error) {
+          results.push(`${error.name}${window.held.keyboardTarget === window ? '' : ', but stored'}`);
+        }
+      }
+      window.held.keyboardTarget = document;
+      results.push(window.held.keyboardTarget === document ? 'document' : 'not set');
+      window.held.remove();
+      return results;
+    });
+    assert.deepEqual(refused, ['TypeError', 'TypeError', 'TypeError', 'TypeError', 'document']);
+    await advance(page, 70);
+    assert.equal(await heldFrame(page), 5, 'steps after removal');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  // Each case hides the element its own way, waits until that is seen,
+  // and (where it can) shows it again.
+  const hidings = {
+    'display: none': {
+      hide: () => { window.held.style.display = 'none'; },
+      show: () => { window.held.style.display = ''; },
+    },
+    'a document without a window': {
+      hide: () => { document.implementation.createHTMLDocument('').body.append(window.held); },
+      show: () => { document.body.append(window.held); },
+    },
+    'an iframe that was removed': {
+      hide: () => {
+        const frame = document.createElement('iframe');
+        document.body.append(frame);
+        frame.contentDocument.body.append(window.held);
+        frame.remove();
+      },
+    },
+    'a page scrolled past it': {
+      hide: () => {
+        document.body.style.overflow = 'visible';
+        document.body.style.height = '5000px';
+        document.body.style.alignItems = 'flex-start';
+        window.scrollTo(0, 4000);
+      },
+      show: () => { window.scrollTo(0, 0); },
+    },
+  };
+  // Resolves once an observer made now has seen whether the element
+  // intersects the viewport as `wanted`; the element's own observer, made
+  // before, has seen it by then too.
+  const observed = (page, wanted) => page.evaluate((intersecting) => new Promise((resolve) => {
+    const observer = new IntersectionObserver((entries) => {
+      if (entries[entries.length - 1].isIntersecting !== intersecting) return;
+      observer.disconnect();
+      resolve();
+    });
+    observer.observe(window.held);
+  }), wanted);
+
+  for (const [name, { hide, show }] of Object.entries(hidings)) {
+    test(`no steps while it cannot be seen: ${name}; shown again, it counts afresh`, async () => {
+      const page = await livePage();
+      await advance(page, 5);
+      await page.evaluate(() => { window.held = document.getElementById('scene'); });
+      await page.evaluate(hide);
+      if (name !== 'an iframe that was removed' && name !== 'a document without a window') {
+        await observed(page, false);
+      }
+      await advance(page, 70);
+      assert.equal(await heldFrame(page), 5, 'steps while it could not be seen');
+      if (show) {
+        await page.evaluate(show);
+        await observed(page, true);
+        await advance(page, 1);  // the count begins again, as after a pause
+        await advance(page, 9);
+        assert.equal(await heldFrame(page), 14, 'steps after it was shown again');
+        const reference = await referenceFrames([14]);
+        assertSamePicture(await canvasPixels(page), reference.get(14), `${name}, shown again`);
+      }
+      await page.close();
+    });
+  }
+
   test('the status line is not rewritten per frame, yet follows the frames', async () => {
     const page = await livePage();
     const writes = await page.evaluate((interval) => {
@@ -577,6 +673,8 @@ if (group === 'package') {
     Rollup: '<script type="module" src="dist/rollup.js"></script>',
     webpack: '<script src="dist/webpack.js"></script>',
   };
+  const ManyElements = 20;
+  const ManyFrame = 1200;
   let project;
   let projectServer;
   let projectOrigin;
@@ -608,6 +706,9 @@ if (group === 'package') {
       load('webpack')({ context: project, entry, output: { path: dist, filename: 'webpack.js' } },
         (error, stats) => (error || stats.hasErrors() ? reject(error ?? new Error(stats.toString())) : resolve()));
     });
+    // Many elements on one page, for the far frames they compute at once.
+    await writeFile(path.join(project, 'many.html'), `<!DOCTYPE html><meta charset="utf-8"><title>many</title>${
+      ways['import map']}${'<ostrel-kalto frame="0"></ostrel-kalto>'.repeat(ManyElements)}\n`);
     for (const [way, script] of Object.entries(ways)) {
       await writeFile(path.join(project, `${way.replaceAll(' ', '-')}.html`),
         `<!DOCTYPE html><meta charset="utf-8"><title>${way}</title>${script}${body}\n`);
@@ -628,7 +729,7 @@ if (group === 'package') {
     });
     await new Promise((resolve) => projectServer.listen(0, '127.0.0.1', resolve));
     projectOrigin = `http://127.0.0.1:${projectServer.address().port}`;
-    reference = { ...Object.fromEntries(await referenceFrames([0, 1, 120, 300])) };
+    reference = { ...Object.fromEntries(await referenceFrames([0, 1, 120, 300, ManyFrame])) };
     reference.keyed = (await referenceFrames([120], keys)).get(120);
   });
 
@@ -654,6 +755,37 @@ if (group === 'package') {
       await page.close();
     });
   }
+
+  // Each element computing in tasks of its own, started from the same
+  // task, once held the page for ManyElements slices at a time.
+  test(`${ManyElements} elements computing far frames at once leave no long task`, async () => {
+    const page = await browser.newPage();
+    await page.goto(`${projectOrigin}/many.html`);
+    await allStill(page);
+    const { longTasks, frames } = await page.evaluate((far) => new Promise((resolve) => {
+      const longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) longTasks.push(Math.round(entry.duration));
+      }).observe({ type: 'longtask' });
+      const elements = [...document.querySelectorAll('ostrel-kalto')];
+      let left = elements.length;
+      for (const element of elements) {
+        element.addEventListener('statechange', () => {
+          if (element.state !== 'still' || --left > 0) return;
+          // The observer's last entries come in a task of their own.
+          setTimeout(() => resolve({ longTasks, frames: elements.map((e) => e.currentFrame) }), 100);
+        });
+      }
+      // In a task of the page's own, as a framework's update would.
+      setTimeout(() => { for (const element of elements) element.setAttribute('frame', String(far)); }, 0);
+    }), ManyFrame);
+    assert.deepEqual(frames, Array(ManyElements).fill(ManyFrame));
+    // The browser reports tasks from 50 ms; the margin is for a loaded
+    // machine, which can stretch one slice.
+    assert.ok(longTasks.every((ms) => ms < 100), `long tasks of ${longTasks.join(', ')} ms`);
+    assertSamePicture(await canvasPixels(page), reference[ManyFrame], `frame ${ManyFrame} of many`);
+    await page.close();
+  });
 
   test('the TypeScript declarations type the element, its API and its events', async () => {
     const { writeFile } = await import('node:fs/promises');
