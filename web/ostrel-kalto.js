@@ -1,6 +1,8 @@
 // <ostrel-kalto>: the scene as a custom element, defined when this module
-// is imported. It steps its own scene 70 times a second by the real clock
-// and draws each new frame on a canvas in its shadow root.
+// is imported in a browser (imported where there is no DOM, as a server
+// render does, it defines nothing). It steps its own scene 70 times a
+// second by the real clock while it can be seen, and draws each new frame
+// on a canvas in its shadow root.
 //
 // Attributes:
 //   frame="N"      show frame N (0 to LastFrame) and stop; frame i is the one
@@ -10,7 +12,12 @@
 //   paused         no steps until it is removed
 //   aspect         16:10 (square pixels, the default) or 4:3
 //   simd           auto (the default) or off (the plain build)
-//   poster="URL"   a picture shown, with one sentence, where the scene cannot run
+//   poster="URL"   a picture shown, with one sentence, where the scene cannot
+//                  run (fetched only then); the element's children are shown
+//                  below it there
+// Each attribute is also a property of the same name that reads and writes
+// it (frame a number or null); a property refuses a value the attribute
+// could not take, and keeps the one it had.
 // Focused (or with keyboardTarget set), Enter re-seeds, the arrows pan, P
 // pauses and resumes and Space steps once while paused; on a touch screen a
 // tap re-seeds and a drag pans.
@@ -24,13 +31,14 @@ const StepsPerSecond = 70;
 // made up at once; the clock then counts again from there.
 const MostCatchUp = 4;
 // The farthest frame the frame attribute takes: about a minute of
-// computing on a slow machine, never an endless one.
-export const LastFrame = 1000000;
+// computing with the plain build, never an endless one.
+export const LastFrame = 200000;
+const FramePattern = /^[0-9]{1,6}$/;
 // A drag of this many CSS pixels from where a finger went down pans.
 const DragPixels = 16;
 
 export const CannotRun = 'This browser cannot run the moving picture (it needs JavaScript and '
-  + 'WebAssembly); here is a recording of it.';
+  + 'WebAssembly); here is a picture of it.';
 const CannotRunNoPoster = 'This browser cannot run the moving picture (it needs JavaScript and '
   + 'WebAssembly).';
 const Label = 'Kalto, an animated picture: green noise flowing into a moving texture';
@@ -69,7 +77,7 @@ function readSettings(element) {
   const frameText = element.getAttribute('frame');
   let frame = null;
   if (frameText !== null) {
-    if (!/^[0-9]{1,7}$/.test(frameText) || Number(frameText) > LastFrame) {
+    if (!FramePattern.test(frameText) || Number(frameText) > LastFrame) {
       const shown = frameText.length > 40 ? `${frameText.slice(0, 40)}...` : frameText;
       throw new Error(`frame=${shown}: expected a frame number from 0 to ${LastFrame}, e.g. frame=700`);
     }
@@ -106,7 +114,33 @@ p { margin: 0; padding: 0.5em; font: 14px/1.4 sans-serif; color: #cfc; backgroun
 [hidden] { display: none !important; }
 `;
 
-export class OstrelKaltoElement extends HTMLElement {
+// Where there is no DOM, a class that stands in, so that the module loads.
+const ElementBase = globalThis.HTMLElement ?? class {};
+
+// A property's new value as the attribute's text, or a TypeError naming
+// the property and what it takes; null and undefined remove the attribute.
+function attributeValue(name, value) {
+  if (value === null || value === undefined) return null;
+  const { allowed, expected, number } = Properties[name];
+  const text = number && typeof value === 'number' ? String(value) : value;
+  if (typeof text !== 'string' || !allowed(text)) {
+    const shown = String(value).slice(0, 40);
+    throw new TypeError(`${name}: expected ${expected}, not ${shown}`);
+  }
+  return text;
+}
+
+const anyText = () => true;
+const Properties = {
+  frame: { allowed: (text) => FramePattern.test(text) && Number(text) <= LastFrame, number: true,
+    expected: `a frame number from 0 to ${LastFrame} or null` },
+  keys: { allowed: anyText, expected: 'a key script (a string) or null' },
+  aspect: { allowed: (text) => text === '16:10' || text === '4:3', expected: "'16:10', '4:3' or null" },
+  simd: { allowed: (text) => text === 'auto' || text === 'off', expected: "'auto', 'off' or null" },
+  poster: { allowed: anyText, expected: 'an address (a string) or null' },
+};
+
+export class OstrelKaltoElement extends ElementBase {
   static observedAttributes = ['frame', 'keys', 'paused', 'aspect', 'simd', 'poster'];
 
   #canvas;
@@ -143,7 +177,7 @@ export class OstrelKaltoElement extends HTMLElement {
     const root = this.attachShadow({ mode: 'open' });
     root.innerHTML = `<style>${Style}</style>`
       + `<canvas part="canvas" width="${Width}" height="${Height}" role="img"></canvas>`
-      + '<div class="fallback" part="fallback" hidden><img><p></p></div>'
+      + '<div class="fallback" part="fallback" hidden><img part="poster"><p></p><slot></slot></div>'
       + '<p class="message" part="message" role="alert" hidden></p>';
     this.#canvas = root.querySelector('canvas');
     this.#canvas.setAttribute('aria-label', Label);
@@ -158,6 +192,14 @@ export class OstrelKaltoElement extends HTMLElement {
   }
 
   connectedCallback() {
+    // Properties a framework set before the element was defined are
+    // instance fields that hide the setters: they are set again through them.
+    for (const name of [...OstrelKaltoElement.observedAttributes, 'keyboardTarget']) {
+      if (!Object.hasOwn(this, name)) continue;
+      const value = this[name];
+      delete this[name];
+      this[name] = value;
+    }
     if (this.#keyboardTarget === this && !this.hasAttribute('tabindex')) this.tabIndex = 0;
     this.#listenToKeys(this.#keyboardTarget);
     // The document and window the element is in now, which need not be
@@ -216,6 +258,32 @@ export class OstrelKaltoElement extends HTMLElement {
 
   set paused(value) { this.toggleAttribute('paused', Boolean(value)); }
 
+  // The frame attribute: a number, or null (also where the attribute is
+  // one the element cannot take, which it shows as an error).
+  get frame() {
+    const text = this.getAttribute('frame');
+    return text !== null && Properties.frame.allowed(text) ? Number(text) : null;
+  }
+
+  set frame(value) { this.#setAttribute('frame', value); }
+
+  get keys() { return this.getAttribute('keys'); }
+
+  set keys(value) { this.#setAttribute('keys', value); }
+
+  // The aspect and build asked for: the default where unset or unusable.
+  get aspect() { return this.getAttribute('aspect') === '4:3' ? '4:3' : '16:10'; }
+
+  set aspect(value) { this.#setAttribute('aspect', value); }
+
+  get simd() { return this.getAttribute('simd') === 'off' ? 'off' : 'auto'; }
+
+  set simd(value) { this.#setAttribute('simd', value); }
+
+  get poster() { return this.getAttribute('poster'); }
+
+  set poster(value) { this.#setAttribute('poster', value); }
+
   // Where Enter, the arrows, P and Space are listened to: the element
   // itself (while focused) unless set, e.g. to window.
   get keyboardTarget() { return this.#keyboardTarget; }
@@ -254,13 +322,21 @@ export class OstrelKaltoElement extends HTMLElement {
     return this.#scene === null ? new Uint8ClampedArray(Width * Height * 4) : this.#scene.picture().slice();
   }
 
-  // The fallback: the poster, if any, and the sentence that fits it.
+  #setAttribute(name, value) {
+    const text = attributeValue(name, value);
+    if (text === null) this.removeAttribute(name);
+    else this.setAttribute(name, text);
+  }
+
+  // The fallback: the poster, if any, and the sentence that fits it. The
+  // picture is fetched only once the fallback is shown.
   #showPoster() {
     const poster = this.getAttribute('poster');
     const image = this.#fallback.querySelector('img');
     image.hidden = poster === null;
-    image.alt = 'A recording of the scene: green noise flowing into a moving texture';
-    if (poster !== null) image.src = poster;
+    image.alt = 'A picture of the scene: green noise flowing into a moving texture';
+    if (poster === null) image.removeAttribute('src');
+    else if (!this.#fallback.hidden) image.src = poster;
     this.#fallback.querySelector('p').textContent = poster === null ? CannotRunNoPoster : CannotRun;
   }
 
@@ -406,6 +482,7 @@ export class OstrelKaltoElement extends HTMLElement {
     this.#canvas.hidden = part !== 'canvas';
     this.#fallback.hidden = part !== 'fallback';
     this.#message.hidden = part !== 'message';
+    if (part === 'fallback') this.#showPoster();
   }
 
   #setState(state) {
@@ -511,4 +588,6 @@ export class OstrelKaltoElement extends HTMLElement {
   };
 }
 
-if (!customElements.get('ostrel-kalto')) customElements.define('ostrel-kalto', OstrelKaltoElement);
+if (globalThis.customElements !== undefined && !customElements.get('ostrel-kalto')) {
+  customElements.define('ostrel-kalto', OstrelKaltoElement);
+}

@@ -50,7 +50,8 @@ before(async () => {
       response.writeHead(404).end();
       return;
     }
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.webp': 'image/webp' };
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.webp': 'image/webp',
+      '.png': 'image/png' };
     response.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'application/octet-stream' });
     createReadStream(file).pipe(response);
   });
@@ -166,12 +167,12 @@ function installFakeClock() {
 }
 
 // Whether the picture `selector` (a path through shadow roots: "a >>> b")
-// is shown and has loaded.
-const pictureShown = (page, selector) => page.evaluate((path) => {
+// is shown and loads: false if it has not within 30 s.
+const pictureShown = (page, selector) => page.waitForFunction((path) => {
   let node = document;
   for (const part of path.split(' >>> ')) node = (node.shadowRoot ?? node).querySelector(part);
   return node !== null && node.complete && node.naturalWidth > 0 && node.checkVisibility();
-}, selector);
+}, { timeout: 30000 }, selector).then(() => true, () => false);
 
 const frameOf = (page) => page.evaluate(() => document.querySelector('ostrel-kalto').currentFrame);
 
@@ -403,9 +404,10 @@ if (group === 'input') {
     },
     'a page scrolled past it': {
       hide: () => {
-        document.body.style.overflow = 'visible';
-        document.body.style.height = '5000px';
-        document.body.style.alignItems = 'flex-start';
+        for (const box of [document.documentElement, document.body]) box.style.overflow = 'visible';
+        const main = document.querySelector('main');
+        main.style.height = '5000px';
+        main.style.alignItems = 'flex-start';
         window.scrollTo(0, 4000);
       },
       show: () => { window.scrollTo(0, 0); },
@@ -414,7 +416,8 @@ if (group === 'input') {
   // Resolves once an observer made now has seen whether the element
   // intersects the viewport as `wanted`; the element's own observer, made
   // before, has seen it by then too.
-  const observed = (page, wanted) => page.evaluate((intersecting) => new Promise((resolve) => {
+  const observed = (page, wanted) => page.evaluate((intersecting) => new Promise((resolve, reject) => {
+    setTimeout(() => reject(new Error(`not seen as ${intersecting ? 'on' : 'off'} screen in 30 s`)), 30000);
     const observer = new IntersectionObserver((entries) => {
       if (entries[entries.length - 1].isIntersecting !== intersecting) return;
       observer.disconnect();
@@ -470,7 +473,7 @@ if (group === 'query') {
       ['frame=-1', 'frame=-1'],
       ['frame=1e3', 'frame=1e3'],
       ['frame=1234567890', 'frame=1234567890'],
-      ['frame=1000001', 'expected a frame number from 0 to 1000000'],
+      ['frame=200001', 'expected a frame number from 0 to 200000'],
       ['frame=', 'frame='],
       ['frame=1&frame=2', 'frame: given more than once'],
       ['keys=jump@3', 'unknown key "jump"'],
@@ -578,6 +581,7 @@ if (group === 'query') {
       await page.waitForFunction(() => document.body.dataset.state !== undefined);
       assert.equal(await page.evaluate(() => document.body.dataset.state), 'fallback', url);
       assert.ok(await pictureShown(page, 'ostrel-kalto >>> .fallback img'), `${url}: the picture`);
+      assert.ok(await page.$eval('#scene a', (a) => a.checkVisibility()), `${url}: the recording's link`);
       texts.push(await sentence(page, 'ostrel-kalto >>> .fallback p'));
       await page.close();
     }
@@ -586,9 +590,11 @@ if (group === 'query') {
     await page.goto(`${origin}/index.html`);
     const noscript = await page.evaluate(() => {
       const shown = [...document.querySelectorAll('body *')].filter((e) => e.checkVisibility());
-      return { tags: shown.map((e) => e.tagName), text: shown.find((e) => e.tagName === 'P')?.textContent };
+      return { tags: shown.map((e) => e.tagName), text: shown.find((e) => e.matches('.fallback p'))?.textContent,
+        link: shown.some((e) => e.matches('a[href="kalto.webp"]')) };
     });
     assert.ok(noscript.tags.includes('IMG'), `without JavaScript: ${noscript.tags}`);
+    assert.ok(noscript.link, "without JavaScript: the recording's link");
     assert.ok(await page.$eval('noscript img', (i) => i.complete && i.naturalWidth > 0));
     texts.push(noscript.text);
     await page.close();
@@ -612,20 +618,56 @@ if (group === 'query') {
     await page.close();
   });
 
-  test('? opens the help, which lists the keys; Escape closes it; so does the button', async () => {
+  test('? opens the help, a modal dialog that keeps the focus and lists the keys; Escape closes it', async () => {
     const page = await openPage(`${origin}/index.html`);
-    const helpShown = () => page.$eval('#help', (h) => h.checkVisibility());
-    assert.equal(await helpShown(), false);
+    const help = () => page.$eval('#help', (h) => ({ shown: h.checkVisibility(), modal: h.matches(':modal'),
+      focusInside: h.contains(document.activeElement),
+      expanded: document.getElementById('help-button').getAttribute('aria-expanded') }));
+    assert.deepEqual(await help(), { shown: false, modal: false, focusInside: false, expanded: 'false' });
     await page.keyboard.type('?');
-    assert.equal(await helpShown(), true);
+    assert.deepEqual(await help(), { shown: true, modal: true, focusInside: true, expanded: 'true' });
     const text = await page.$eval('#help', (h) => h.textContent);
     for (const key of ['Enter', 'Arrows', 'P', 'Space', 'F', 'S', 'H', 'Tap', 'Drag']) {
       assert.ok(text.includes(key), `${key} in the help`);
     }
+    for (const key of ['Tab', 'Tab', 'Tab']) {
+      await page.keyboard.press(key);
+      const focused = await page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+      assert.ok((await help()).focusInside, `Tab left the help for ${focused}`);
+    }
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.ok((await help()).focusInside, 'Shift+Tab left the help');
     await page.keyboard.press('Escape');
-    assert.equal(await helpShown(), false);
+    assert.deepEqual(await help(), { shown: false, modal: false, focusInside: false, expanded: 'false' });
     await page.click('#help-button');
-    assert.equal(await helpShown(), true);
+    assert.equal((await help()).modal, true);
+    await page.click('#help-close');
+    assert.equal((await help()).shown, false);
+    await page.close();
+  });
+
+  test('the page has a main landmark, a heading and a description; running, it fetches no picture', async () => {
+    const page = await browser.newPage();
+    const pictures = [];
+    page.on('request', (request) => {
+      if (/\.(png|webp)$/.test(new URL(request.url()).pathname)) pictures.push(request.url());
+    });
+    await page.goto(`${origin}/index.html`);
+    await page.waitForFunction(() => document.body.dataset.state === 'running');
+    const outline = await page.evaluate(() => ({
+      main: document.querySelectorAll('main').length,
+      inMain: document.querySelector('main').contains(document.getElementById('scene')),
+      headings: [...document.querySelectorAll('h1')].map((h) => h.textContent),
+      description: document.querySelector('meta[name="description"]')?.content.length > 50,
+    }));
+    assert.deepEqual(outline, { main: 1, inMain: true, headings: ['Kalto, the animated picture, live'],
+      description: true });
+    // The fallback's link to the recording is there but not shown.
+    assert.equal(await page.$eval('#scene a', (a) => [a.getAttribute('href'), a.checkVisibility()].join()),
+      'kalto.webp,false');
+    assert.deepEqual(pictures, []);
     await page.close();
   });
 
@@ -787,6 +829,89 @@ if (group === 'package') {
     await page.close();
   });
 
+  test('package.json names the project\'s addresses and the node it needs', async () => {
+    const { readFile } = await import('node:fs/promises');
+    const manifest = JSON.parse(await readFile(path.join(project, 'node_modules/ostrel-kalto/package.json'), 'utf-8'));
+    const addresses = [manifest.homepage, manifest.repository?.url, manifest.bugs?.url];
+    assert.ok(addresses.every((url) => /^(git\+)?https:\/\/[^/\s]+\/\S*$/.test(url)), addresses.join(', '));
+    assert.match(manifest.repository.url, /\.git$/);
+    assert.match(manifest.engines?.node ?? '', /^>=\d+$/);
+  });
+
+  // A server render imports the element's module where there is no DOM.
+  test('imported in node, as a server render does, the package defines nothing and throws nothing', async () => {
+    const { execFileSync } = await import('node:child_process');
+    const script = `const before = new Set(Object.getOwnPropertyNames(globalThis));
+const element = await import('ostrel-kalto');
+const added = Object.getOwnPropertyNames(globalThis).filter((name) => !before.has(name));
+console.log(JSON.stringify({ added, exports: Object.keys(element).sort(), last: element.LastFrame }));`;
+    const printed = execFileSync(process.execPath, ['--input-type=module', '-e', script],
+      { cwd: project, encoding: 'utf-8' });
+    assert.deepEqual(JSON.parse(printed), { added: [], exports: ['CannotRun', 'LastFrame', 'OstrelKaltoElement'],
+      last: 200000 });
+  });
+
+  test('each attribute is a property that reads and writes it; a bad value is refused, not stored', async () => {
+    const page = await browser.newPage();
+    await page.goto(`${projectOrigin}/import-map.html`);
+    await allStill(page);
+    const results = await page.evaluate(() => {
+      const element = document.createElement('ostrel-kalto');
+      const attributes = () => Object.fromEntries(element.getAttributeNames().map((n) => [n, element.getAttribute(n)]));
+      const properties = () => ({ frame: element.frame, keys: element.keys, paused: element.paused,
+        aspect: element.aspect, simd: element.simd, poster: element.poster });
+      const seen = [properties()];
+      element.frame = 300;
+      element.keys = 'up+right@3';
+      element.paused = true;
+      element.aspect = '4:3';
+      element.simd = 'off';
+      element.poster = 'still.png';
+      seen.push(attributes(), properties());
+      const refused = [];
+      for (const [name, value] of [['frame', -1], ['frame', 2.5], ['frame', 200001], ['frame', '3e2'],
+        ['frame', true], ['aspect', '5:4'], ['simd', 'on'], ['keys', {}], ['poster', 7]]) {
+        try {
+          element[name] = value;
+          refused.push(`${name}=${value} stored`);
+        } catch (error) {
+          refused.push(error.name);
+        }
+      }
+      seen.push(refused, attributes());
+      element.frame = '12';
+      for (const name of ['keys', 'aspect', 'simd', 'poster']) element[name] = null;
+      element.frame = undefined;
+      element.paused = false;
+      seen.push(attributes(), properties());
+      element.setAttribute('frame', 'abc');
+      seen.push(element.frame);
+      return seen;
+    });
+    const defaults = { frame: null, keys: null, paused: false, aspect: '16:10', simd: 'auto', poster: null };
+    const set = { frame: '300', keys: 'up+right@3', paused: '', aspect: '4:3', simd: 'off', poster: 'still.png' };
+    assert.deepEqual(results, [defaults, set,
+      { frame: 300, keys: 'up+right@3', paused: true, aspect: '4:3', simd: 'off', poster: 'still.png' },
+      Array(9).fill('TypeError'), set, {}, defaults, null]);
+    await page.close();
+  });
+
+  // A framework that sets properties before the element's module has run.
+  test('properties set before the element is defined take effect once it is', async () => {
+    const { writeFile } = await import('node:fs/promises');
+    await writeFile(path.join(project, 'early.html'), `<!DOCTYPE html><meta charset="utf-8"><title>early</title>
+<ostrel-kalto id="early"></ostrel-kalto>
+<script>const early = document.getElementById('early'); early.frame = 120; early.keys = '${keys}';</script>
+${ways['import map']}\n`);
+    const page = await browser.newPage();
+    await page.goto(`${projectOrigin}/early.html`);
+    await allStill(page);
+    assert.deepEqual(await page.$eval('#early', (e) => [e.getAttribute('frame'), e.getAttribute('keys')]),
+      ['120', keys]);
+    assertSamePicture(await canvasPixels(page, '#early'), reference.keyed, 'properties set early');
+    await page.close();
+  });
+
   test('the TypeScript declarations type the element, its API and its events', async () => {
     const { writeFile } = await import('node:fs/promises');
     const file = path.join(project, 'use.ts');
@@ -796,6 +921,19 @@ const found: OstrelKaltoElement | null = document.querySelector('ostrel-kalto');
 element.setAttribute('keys', 'up+right@30');
 element.keyboardTarget = window;
 element.paused = !element.paused;
+element.frame = 300;
+element.frame = null;
+element.keys = 'enter@3';
+element.aspect = '4:3';
+element.simd = 'off';
+element.poster = 'still.png';
+element.keyboardTarget = null;
+const properties: [number | null, string | null, '16:10' | '4:3', 'auto' | 'off', string | null, EventTarget] =
+  [element.frame, element.keys, element.aspect, element.simd, element.poster, element.keyboardTarget];
+// @ts-expect-error an aspect the element does not take
+element.aspect = '5:4';
+// @ts-expect-error the frame is a number
+const wrongFrame: string = element.frame;
 element.addEventListener('frame', (event) => { const shown: number = event.detail.frame; void shown; });
 const next: number = element.step();
 const pixels: Uint8ClampedArray = element.frameRGBA();
@@ -807,7 +945,7 @@ element.pause();
 element.play();
 // @ts-expect-error the element has no such method: the declarations are not "any"
 element.rewind();
-void [found, next, pixels, state, build, ready, facts];
+void [found, next, pixels, state, build, ready, facts, properties, wrongFrame];
 `);
     const ts = createRequire(path.join(path.resolve(nodeModules), 'x'))('typescript');
     const program = ts.createProgram([file], { noEmit: true, strict: true, target: ts.ScriptTarget.ES2022,

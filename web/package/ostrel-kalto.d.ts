@@ -1,9 +1,13 @@
-// <ostrel-kalto>: the Kalto scene as a custom element, defined on import.
+// <ostrel-kalto>: the Kalto scene as a custom element, defined on import in
+// a browser (imported where there is no DOM, it defines nothing).
 
 /** loading, computing (a far `frame`), still (the `frame` shown), running,
  * paused, error (a bad attribute: see `error`), unsupported (no WebAssembly). */
 export type OstrelKaltoState =
   | 'loading' | 'computing' | 'still' | 'running' | 'paused' | 'error' | 'unsupported';
+
+export type OstrelKaltoAspect = '16:10' | '4:3';
+export type OstrelKaltoSimd = 'auto' | 'off';
 
 export interface OstrelKaltoFrameEvent extends CustomEvent<{ frame: number }> {}
 
@@ -24,8 +28,27 @@ export class OstrelKaltoElement extends HTMLElement {
   readonly ready: Promise<void>;
   /** Reflects the `paused` attribute. */
   paused: boolean;
-  /** Where Enter, the arrows, P and Space are listened to (the element itself by default). */
-  keyboardTarget: EventTarget;
+  /** The `frame` attribute: the frame shown, still, or null to run live (also where the
+   * attribute is one the element cannot take). Setting a value other than a whole number
+   * from 0 to `LastFrame` (or its digits) throws a TypeError and keeps the one before. */
+  get frame(): number | null;
+  set frame(value: number | string | null | undefined);
+  /** The `keys` attribute: a key script, as `kalto-render --keys` takes it. */
+  get keys(): string | null;
+  set keys(value: string | null | undefined);
+  /** The `aspect` attribute; '16:10' where it is unset. */
+  get aspect(): OstrelKaltoAspect;
+  set aspect(value: OstrelKaltoAspect | null | undefined);
+  /** The `simd` attribute: 'off' for the plain build; 'auto' where it is unset. */
+  get simd(): OstrelKaltoSimd;
+  set simd(value: OstrelKaltoSimd | null | undefined);
+  /** The `poster` attribute: the picture shown where the scene cannot run. */
+  get poster(): string | null;
+  set poster(value: string | null | undefined);
+  /** Where Enter, the arrows, P and Space are listened to (the element itself by default;
+   * null sets that again). Anything that is not an EventTarget throws a TypeError. */
+  get keyboardTarget(): EventTarget;
+  set keyboardTarget(target: EventTarget | null);
   /** One step with the keys held now; returns the new frame number. */
   step(): number;
   pause(): void;
