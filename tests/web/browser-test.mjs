@@ -956,6 +956,35 @@ void [found, next, pixels, state, build, ready, facts, properties, wrongFrame];
     assert.deepEqual(problems, []);
   });
 
+  // The frameworks' types come from the tests' own node_modules, linked
+  // into the project as an app that installed them would have them.
+  test('typed in React (tsc --strict), Vue (vue-tsc) and Svelte (svelte-check)', async () => {
+    const { cp, mkdir, symlink } = await import('node:fs/promises');
+    const { execFile } = await import('node:child_process');
+    const { promisify } = await import('node:util');
+    const frameworks = path.join(path.dirname(new URL(import.meta.url).pathname), 'frameworks');
+    const checked = path.join(project, 'frameworks');
+    await cp(frameworks, checked, { recursive: true });
+    await mkdir(path.join(project, 'node_modules/@types'), { recursive: true });
+    for (const name of ['@types/react', 'vue', 'svelte']) {
+      await symlink(path.join(path.resolve(nodeModules), name), path.join(project, 'node_modules', name));
+    }
+    const run = (tool, args) => promisify(execFile)(process.execPath, [path.join(path.resolve(nodeModules), tool),
+      ...args], { cwd: checked, encoding: 'utf-8' }).then(({ stdout }) => ({ status: 0, stdout }),
+      (error) => ({ status: error.code, stdout: `${error.stdout}${error.stderr}` }));
+    const [react, vue, svelte] = await Promise.all([
+      run('typescript/bin/tsc', ['-p', 'tsconfig.json']),
+      run('vue-tsc/bin/vue-tsc.js', ['-p', 'tsconfig.json']),
+      run('svelte-check/bin/svelte-check', ['--tsconfig', './tsconfig.json', '--output', 'machine'])]);
+    assert.deepEqual(react, { status: 0, stdout: '' }, 'tsc');
+    assert.deepEqual(vue, { status: 0, stdout: '' }, 'vue-tsc');
+    // Bad.svelte's two mistakes, and nothing else.
+    const problems = svelte.stdout.split('\n').filter((line) => / (ERROR|WARNING) /.test(line));
+    assert.equal(problems.length, 2, svelte.stdout);
+    assert.ok(problems[0].includes('"Bad.svelte"') && problems[0].includes('5:4'), problems[0]);
+    assert.ok(problems[1].includes('"Bad.svelte"') && problems[1].includes("'{}'"), problems[1]);
+  });
+
   test('attribute changes take effect; the API\'s frame equals the canvas', async () => {
     const page = await browser.newPage();
     await page.goto(`${projectOrigin}/import-map.html`);

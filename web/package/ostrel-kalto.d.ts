@@ -79,3 +79,56 @@ declare global {
     'ostrel-kalto': OstrelKaltoElement;
   }
 }
+
+/** The attributes as a template or JSX writes them, each also a property. */
+export interface OstrelKaltoAttributes {
+  frame?: number | `${number}` | null;
+  keys?: string | null;
+  paused?: boolean;
+  aspect?: OstrelKaltoAspect | null;
+  simd?: OstrelKaltoSimd | null;
+  poster?: string | null;
+}
+
+// The frameworks' own lists of elements, each extended where that framework's
+// types are installed. The empty interfaces merge into the framework's own
+// and stand in for them where it is not installed, so that nothing here
+// needs React, Vue or Svelte.
+
+// React 19: <ostrel-kalto frame={300} onframe={...}>, events as on-props.
+declare module 'react' {
+  interface HTMLAttributes<T> {}
+  interface ClassAttributes<T> {}
+  namespace JSX {
+    interface IntrinsicElements {
+      'ostrel-kalto': ClassAttributes<OstrelKaltoElement> & HTMLAttributes<OstrelKaltoElement>
+        & OstrelKaltoAttributes & {
+          onframe?: (event: OstrelKaltoFrameEvent) => void;
+          onstatechange?: (event: Event) => void;
+        };
+    }
+  }
+}
+
+// Vue: <ostrel-kalto :frame="300" @frame="...">, checked by vue-tsc.
+declare module 'vue' {
+  interface GlobalComponents {
+    'ostrel-kalto': new () => {
+      $props: OstrelKaltoAttributes & {
+        onFrame?: (event: OstrelKaltoFrameEvent) => void;
+        onStatechange?: (event: Event) => void;
+      };
+    };
+  }
+}
+
+// Svelte 5: <ostrel-kalto {frame} onframe={...}>, checked by svelte-check.
+declare module 'svelte/elements' {
+  interface HTMLAttributes<T extends EventTarget> {}
+  interface SvelteHTMLElements {
+    'ostrel-kalto': HTMLAttributes<OstrelKaltoElement> & OstrelKaltoAttributes & {
+      onframe?: (event: OstrelKaltoFrameEvent) => void;
+      onstatechange?: (event: Event) => void;
+    };
+  }
+}
