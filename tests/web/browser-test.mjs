@@ -174,6 +174,17 @@ const pictureShown = (page, selector) => page.waitForFunction((path) => {
   return node !== null && node.complete && node.naturalWidth > 0 && node.checkVisibility();
 }, { timeout: 30000 }, selector).then(() => true, () => false);
 
+// axe-core's violations on the page, best practices included: rule and
+// elements.
+async function axeViolations(page) {
+  await page.addScriptTag({ path: path.join(path.resolve(nodeModules), 'axe-core/axe.min.js') });
+  return page.evaluate(async () => {
+    const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
+    const { violations } = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
+    return violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+}
+
 const frameOf = (page) => page.evaluate(() => document.querySelector('ostrel-kalto').currentFrame);
 
 if (group === 'pixels') {
@@ -671,6 +682,15 @@ if (group === 'query') {
     await page.close();
   });
 
+  test('axe-core finds nothing on the page: running, still, an error, the help open', async () => {
+    for (const [query, help] of [['', false], ['?frame=5', false], ['?frame=abc', false], ['', true]]) {
+      const page = await openPage(`${origin}/index.html${query}`);
+      if (help) await page.click('#help-button');
+      assert.deepEqual(await axeViolations(page), [], `${query}${help ? ', the help open' : ''}`);
+      await page.close();
+    }
+  });
+
   test('the canvas is an image with a label that says what it shows', async () => {
     const page = await openPage(`${origin}/index.html?frame=5`);
     await waitUntilShown(page);
@@ -909,6 +929,22 @@ ${ways['import map']}\n`);
     assert.deepEqual(await page.$eval('#early', (e) => [e.getAttribute('frame'), e.getAttribute('keys')]),
       ['120', keys]);
     assertSamePicture(await canvasPixels(page, '#early'), reference.keyed, 'properties set early');
+    await page.close();
+  });
+
+  // What the elements bring to a page that is itself in order: live,
+  // still, paused and in error.
+  test('axe-core finds nothing on a page holding the elements', async () => {
+    const { writeFile } = await import('node:fs/promises');
+    await writeFile(path.join(project, 'accessible.html'), `<!DOCTYPE html><html lang="en"><meta charset="utf-8">
+<title>Elements</title>${ways['import map']}<main><h1>Elements</h1><ostrel-kalto></ostrel-kalto>
+<ostrel-kalto frame="30"></ostrel-kalto><ostrel-kalto paused></ostrel-kalto><ostrel-kalto keys="jump@3"></ostrel-kalto>
+</main></html>\n`);
+    const page = await browser.newPage();
+    await page.goto(`${projectOrigin}/accessible.html`);
+    await page.waitForFunction(() => [...document.querySelectorAll('ostrel-kalto')].map((e) => e.state).join()
+      === 'running,still,paused,error');
+    assert.deepEqual(await axeViolations(page), []);
     await page.close();
   });
 
