@@ -3,7 +3,9 @@
 // passes it makes, from the DevTools protocol's metrics over a few seconds,
 // with the status line shown and with &bare (no status line). The status
 // line is rewritten four times a second, so the style and layout passes
-// should stay near four a second whatever the frame rate.
+// should stay near four a second whatever the frame rate. Then the start:
+// the total blocking time (what each task took beyond 50 ms, summed) from
+// the page's first byte to a second after its first frame, over a few loads.
 //   node page-bench.mjs WEB_DIR NODE_MODULES
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -18,6 +20,28 @@ const browser = await puppeteer.launch({
   // Chromium's sandbox cannot start as root.
   args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-dev-shm-usage'],
 });
+
+const Loads = 7;
+const StartSettleMilliseconds = 1000;
+
+// The total blocking time of one load of `url`, and its longest task, in ms.
+async function startBlocking(url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.evaluateOnNewDocument(() => {
+    window.benchLongTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.benchLongTasks.push(entry.duration);
+    }).observe({ type: 'longtask', buffered: true });
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => ['running', 'ready'].includes(document.body.dataset.state));
+  const tasks = await page.evaluate((settle) => new Promise((resolve) => {
+    setTimeout(() => resolve(window.benchLongTasks), settle);
+  }), StartSettleMilliseconds);
+  await page.close();
+  return [tasks.reduce((sum, ms) => sum + ms - 50, 0), Math.max(0, ...tasks)];
+}
 
 const metricsOf = async (session) => Object.fromEntries(
   (await session.send('Performance.getMetrics')).metrics.map(({ name, value }) => [name, value]));
@@ -43,6 +67,19 @@ try {
       + `  ${per('RecalcStyleDuration', 1000).toFixed(1).padStart(8)}  ${per('LayoutDuration', 1000).toFixed(1).padStart(9)}`
       + `  ${per('RecalcStyleCount').toFixed(1).padStart(6)}  ${per('LayoutCount').toFixed(1).padStart(7)}`);
     await page.close();
+  }
+  console.log(`The start, over ${Loads} loads (median, and the worst):`);
+  console.log('  page                 blocking ms  longest task ms');
+  for (const [label, file, query] of [['ostrel.html', 'ostrel.html', ''],
+    ['ostrel.html?simd=0', 'ostrel.html', '?simd=0']]) {
+    const url = pathToFileURL(path.join(webDir, file)).href + query;
+    const runs = [];
+    for (let i = 0; i < Loads; ++i) runs.push(await startBlocking(url));
+    const ordered = (column) => runs.map((run) => run[column]).sort((a, b) => a - b);
+    const [blocking, longest] = [ordered(0), ordered(1)];
+    const median = (list) => list[Math.floor(list.length / 2)];
+    console.log(`  ${label.padEnd(20)} ${`${median(blocking).toFixed(0)} (${blocking.at(-1).toFixed(0)})`.padStart(11)}`
+      + `  ${`${median(longest).toFixed(0)} (${longest.at(-1).toFixed(0)})`.padStart(15)}`);
   }
 } finally {
   await browser.close();
