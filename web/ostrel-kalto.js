@@ -140,6 +140,24 @@ const Properties = {
   poster: { allowed: anyText, expected: 'an address (a string) or null' },
 };
 
+/**
+ * The Kalto scene: green noise flowing into a moving texture, stepped 70
+ * times a second while it can be seen.
+ * @tag ostrel-kalto
+ * @attr {string} frame - Show frame N (0 to LastFrame) and stop.
+ * @attr {string} keys - Keys held on given frames, e.g. enter@40-45,up+right@100-220.
+ * @attr {boolean} paused - No steps until it is removed.
+ * @attr {'16:10' | '4:3'} aspect - 16:10 (square pixels, the default) or 4:3.
+ * @attr {'auto' | 'off'} simd - auto (the default) or off (the plain build).
+ * @attr {string} poster - A picture shown where the scene cannot run.
+ * @fires {CustomEvent<{frame: number}>} frame - A frame was drawn: event.detail.frame.
+ * @fires {Event} statechange - The state changed (see state).
+ * @csspart canvas - The picture, 320 × 200.
+ * @csspart fallback - What is shown where the scene cannot run.
+ * @csspart poster - The poster picture in the fallback.
+ * @csspart message - The message shown for an attribute it cannot take.
+ * @slot - Shown below the poster where the scene cannot run.
+ */
 export class OstrelKaltoElement extends ElementBase {
   static observedAttributes = ['frame', 'keys', 'paused', 'aspect', 'simd', 'poster'];
 
@@ -239,27 +257,27 @@ export class OstrelKaltoElement extends ElementBase {
     } else this.#queueUpdate();
   }
 
-  // The number of the frame shown.
+  /** The number of the frame shown. */
   get currentFrame() { return this.#scene === null ? 0 : this.#scene.frame; }
 
-  // loading, computing, still, running, paused, error or unsupported.
+  /** loading, computing, still, running, paused, error or unsupported. */
   get state() { return this.#state; }
 
-  // The message shown in the error state.
+  /** The message shown in the error state. */
   get error() { return this.#error; }
 
-  // The WebAssembly build running: simd, plain, or null before it loads.
+  /** The WebAssembly build running: simd, plain, or null before it loads. */
   get build() { return this.#scene === null ? null : this.#scene.build; }
 
-  // Settles once the first frame is shown, or the scene cannot run.
+  /** Settles once the first frame is shown, or the scene cannot run. */
   get ready() { return this.#ready; }
 
   get paused() { return this.hasAttribute('paused'); }
 
   set paused(value) { this.toggleAttribute('paused', Boolean(value)); }
 
-  // The frame attribute: a number, or null (also where the attribute is
-  // one the element cannot take, which it shows as an error).
+  /** The frame attribute: a number, or null (also where the attribute is
+   * one the element cannot take, which it shows as an error). */
   get frame() {
     const text = this.getAttribute('frame');
     return text !== null && Properties.frame.allowed(text) ? Number(text) : null;
@@ -271,7 +289,7 @@ export class OstrelKaltoElement extends ElementBase {
 
   set keys(value) { this.#setAttribute('keys', value); }
 
-  // The aspect and build asked for: the default where unset or unusable.
+  /** The aspect and build asked for: the default where unset or unusable. */
   get aspect() { return this.getAttribute('aspect') === '4:3' ? '4:3' : '16:10'; }
 
   set aspect(value) { this.#setAttribute('aspect', value); }
@@ -284,8 +302,8 @@ export class OstrelKaltoElement extends ElementBase {
 
   set poster(value) { this.#setAttribute('poster', value); }
 
-  // Where Enter, the arrows, P and Space are listened to: the element
-  // itself (while focused) unless set, e.g. to window.
+  /** Where Enter, the arrows, P and Space are listened to: the element
+   * itself (while focused) unless set, e.g. to window. */
   get keyboardTarget() { return this.#keyboardTarget; }
 
   set keyboardTarget(target) {
@@ -301,14 +319,14 @@ export class OstrelKaltoElement extends ElementBase {
 
   pause() { this.paused = true; }
 
-  // Runs live from the frame shown: removes paused and frame.
+  /** Runs live from the frame shown: removes paused and frame. */
   play() {
     this.removeAttribute('frame');
     this.paused = false;
   }
 
-  // One step with the keys held now, and the new frame drawn. Returns the
-  // new frame's number.
+  /** One step with the keys held now, and the new frame drawn. Returns the
+   * new frame's number. */
   step() {
     if (this.#scene === null || this.#error !== '') return this.currentFrame;
     this.#stepOnce();
@@ -316,8 +334,8 @@ export class OstrelKaltoElement extends ElementBase {
     return this.#scene.frame;
   }
 
-  // A copy of the frame shown, red, green, blue and alpha per pixel,
-  // row by row (320 × 200).
+  /** A copy of the frame shown, red, green, blue and alpha per pixel,
+   * row by row (320 × 200). */
   frameRGBA() {
     return this.#scene === null ? new Uint8ClampedArray(Width * Height * 4) : this.#scene.picture().slice();
   }

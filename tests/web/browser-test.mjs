@@ -858,6 +858,33 @@ if (group === 'package') {
     assert.match(manifest.engines?.node ?? '', /^>=\d+$/);
   });
 
+  test('the Custom Elements Manifest names every attribute, property, method, event and part', async () => {
+    const { readFile } = await import('node:fs/promises');
+    const installed = path.join(project, 'node_modules/ostrel-kalto');
+    const manifestFile = JSON.parse(await readFile(path.join(installed, 'package.json'), 'utf-8')).customElements;
+    const manifest = JSON.parse(await readFile(path.join(installed, manifestFile), 'utf-8'));
+    assert.match(manifest.schemaVersion, /^\d+\.\d+\.\d+$/);
+    const declarations = manifest.modules.flatMap((m) => (m.declarations ?? []).map((d) => ({ ...d, path: m.path })));
+    const element = declarations.find((d) => d.tagName === 'ostrel-kalto');
+    assert.deepEqual([element?.name, element?.path, element?.customElement], ['OstrelKaltoElement', 'ostrel-kalto.js', true]);
+    // What the class has, read from the module itself (it loads in node).
+    const { OstrelKaltoElement } = await import(pathToFileURL(path.join(installed, 'ostrel-kalto.js')).href);
+    const callbacks = ['constructor', 'connectedCallback', 'disconnectedCallback', 'attributeChangedCallback'];
+    const members = Object.getOwnPropertyNames(OstrelKaltoElement.prototype).filter((n) => !callbacks.includes(n));
+    const listed = new Set(element.members.filter((m) => m.privacy !== 'private').map((m) => m.name));
+    assert.deepEqual(members.filter((n) => !listed.has(n)), [], 'members missing from the manifest');
+    assert.deepEqual(element.attributes.map((a) => a.name).sort(), [...OstrelKaltoElement.observedAttributes].sort());
+    assert.ok(element.attributes.every((a) => a.description), 'an attribute without a description');
+    assert.deepEqual(element.events.map((e) => e.name).sort(), ['frame', 'statechange']);
+    // The parts, as the element's shadow root has them.
+    const page = await browser.newPage();
+    await page.goto(`${projectOrigin}/import-map.html`);
+    await allStill(page);
+    const parts = await page.$eval('#first', (e) => [...e.shadowRoot.querySelectorAll('[part]')].map((p) => p.part.value));
+    assert.deepEqual(element.cssParts.map((p) => p.name).sort(), parts.sort());
+    await page.close();
+  });
+
   // A server render imports the element's module where there is no DOM.
   test('imported in node, as a server render does, the package defines nothing and throws nothing', async () => {
     const { execFileSync } = await import('node:child_process');
