@@ -5,8 +5,12 @@
 // line is rewritten four times a second, so the style and layout passes
 // should stay near four a second whatever the frame rate. Then the start:
 // the total blocking time (what each task took beyond 50 ms, summed) from
-// the page's first byte to a second after its first frame, over a few loads.
+// the page's first byte to a second after its first frame, over a few loads;
+// and Lighthouse's performance score and its total blocking time (under its
+// own throttling of a phone's processor) for index.html and ostrel.html.
 //   node page-bench.mjs WEB_DIR NODE_MODULES
+import { createReadStream } from 'node:fs';
+import http from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -81,6 +85,22 @@ try {
     console.log(`  ${label.padEnd(20)} ${`${median(blocking).toFixed(0)} (${blocking.at(-1).toFixed(0)})`.padStart(11)}`
       + `  ${`${median(longest).toFixed(0)} (${longest.at(-1).toFixed(0)})`.padStart(15)}`);
   }
+  // Lighthouse takes only http: the page served from WEB_DIR on a free port.
+  const server = http.createServer((request, response) => {
+    const file = path.join(webDir, path.basename(new URL(request.url, 'http://x').pathname));
+    response.writeHead(200, { 'Content-Type': file.endsWith('.html') ? 'text/html' : 'text/javascript' });
+    createReadStream(file).on('error', () => response.end()).pipe(response);
+  });
+  await new Promise((resolve) => { server.listen(0, '127.0.0.1', resolve); });
+  const { default: lighthouse } = await import(
+    pathToFileURL(path.join(path.resolve(nodeModules), 'lighthouse/core/index.js')).href);
+  for (const name of ['index.html', 'ostrel.html']) {
+    const { lhr } = await lighthouse(`http://127.0.0.1:${server.address().port}/${name}`,
+      { output: 'json', logLevel: 'error', onlyCategories: ['performance'] }, undefined, await browser.newPage());
+    console.log(`Lighthouse ${lhr.lighthouseVersion}, ${name}: performance ${Math.round(lhr.categories.performance.score * 100)}, `
+      + `total blocking time ${lhr.audits['total-blocking-time'].displayValue}`);
+  }
+  server.close();
 } finally {
   await browser.close();
 }

@@ -682,6 +682,27 @@ if (group === 'query') {
     await page.close();
   });
 
+  // Lighthouse as a site's maintainer runs it (its own mobile emulation),
+  // through this browser. Its performance score rests on the time tasks
+  // take, so it is in the page benchmark, not here.
+  test('Lighthouse: accessibility, best practices and SEO all 100; no picture requested', async () => {
+    const { default: lighthouse } = await import(
+      pathToFileURL(path.join(path.resolve(nodeModules), 'lighthouse/core/index.js')).href);
+    const page = await browser.newPage();
+    const requested = [];
+    page.on('request', (request) => requested.push(new URL(request.url()).pathname));
+    const { lhr } = await lighthouse(`${origin}/index.html`, { output: 'json', logLevel: 'error',
+      onlyCategories: ['accessibility', 'best-practices', 'seo'] }, undefined, page);
+    const failing = Object.values(lhr.categories).flatMap((category) => category.auditRefs
+      .filter((ref) => ref.weight > 0 && lhr.audits[ref.id].score !== null && lhr.audits[ref.id].score < 1)
+      .map((ref) => `${category.id}: ${ref.id}`));
+    assert.deepEqual(failing, []);
+    assert.deepEqual(Object.values(lhr.categories).map((category) => category.score), [1, 1, 1]);
+    assert.ok(requested.includes('/ostrel-kalto.js'), `requests seen: ${requested}`);
+    assert.deepEqual(requested.filter((name) => /\.(png|webp)$/.test(name)), []);
+    await page.close();
+  });
+
   test('axe-core finds nothing on the page: running, still, an error, the help open', async () => {
     for (const [query, help] of [['', false], ['?frame=5', false], ['?frame=abc', false], ['', true]]) {
       const page = await openPage(`${origin}/index.html${query}`);
