@@ -20,7 +20,7 @@
 // WEB_DIR by a small server on 127.0.0.1.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { createReadStream } from 'node:fs';
+import { createReadStream, existsSync } from 'node:fs';
 import { stat } from 'node:fs/promises';
 import http from 'node:http';
 import { createRequire } from 'node:module';
@@ -1050,7 +1050,7 @@ void [found, next, pixels, state, build, ready, facts, properties, wrongFrame];
     const checked = path.join(project, 'frameworks');
     await cp(frameworks, checked, { recursive: true });
     await mkdir(path.join(project, 'node_modules/@types'), { recursive: true });
-    for (const name of ['@types/react', 'vue', 'svelte']) {
+    for (const name of ['@types/react', 'vue', 'svelte'].filter((n) => !existsSync(path.join(project, 'node_modules', n)))) {
       await symlink(path.join(path.resolve(nodeModules), name), path.join(project, 'node_modules', name));
     }
     const run = (tool, args) => promisify(execFile)(process.execPath, [path.join(path.resolve(nodeModules), tool),
@@ -1067,6 +1067,37 @@ void [found, next, pixels, state, build, ready, facts, properties, wrongFrame];
     assert.equal(problems.length, 2, svelte.stdout);
     assert.ok(problems[0].includes('"Bad.svelte"') && problems[0].includes('5:4'), problems[0]);
     assert.ok(problems[1].includes('"Bad.svelte"') && problems[1].includes("'{}'"), problems[1]);
+  });
+
+  // An app of each framework, built by Vite with its plugin for that
+  // framework, sets frame and keys through the framework's own binding.
+  test('built by Vite for React, Vue and Svelte: the properties set, the frame exact', async () => {
+    const { cp, mkdir, symlink } = await import('node:fs/promises');
+    const modules = path.resolve(nodeModules);
+    const apps = path.join(project, 'apps');
+    await cp(path.join(path.dirname(new URL(import.meta.url).pathname), 'apps'), apps, { recursive: true });
+    for (const name of ['react', 'react-dom']) {
+      await symlink(path.join(modules, name), path.join(project, 'node_modules', name));
+    }
+    const { build } = await import(pathToFileURL(path.join(modules, 'vite/dist/node/index.js')).href);
+    const { default: vue } = await import(pathToFileURL(path.join(modules, '@vitejs/plugin-vue/dist/index.mjs')).href);
+    const { svelte } = await import(pathToFileURL(path.join(modules, '@sveltejs/vite-plugin-svelte/src/index.js')).href);
+    const plugins = {
+      react: [],
+      vue: [vue({ template: { compilerOptions: { isCustomElement: (tag) => tag === 'ostrel-kalto' } } })],
+      svelte: [svelte()],
+    };
+    for (const [name, used] of Object.entries(plugins)) {
+      await mkdir(path.join(apps, name, 'dist'), { recursive: true });
+      await build({ root: path.join(apps, name), base: './', configFile: false, logLevel: 'error', plugins: used,
+        build: { outDir: 'dist', emptyOutDir: true } });
+      const page = await browser.newPage();
+      await page.goto(`${projectOrigin}/apps/${name}/dist/index.html`);
+      await page.waitForFunction(() => document.getElementById('scene')?.state === 'still', { timeout: 60000 });
+      assert.deepEqual(await page.$eval('#scene', (e) => [e.frame, e.keys, e.currentFrame]), [120, keys, 120], name);
+      assertSamePicture(await canvasPixels(page, '#scene'), reference.keyed, `${name}, built by Vite`);
+      await page.close();
+    }
   });
 
   test('attribute changes take effect; the API\'s frame equals the canvas', async () => {
