@@ -884,7 +884,13 @@ if (group === 'package') {
     const installed = path.join(project, 'node_modules/ostrel-kalto');
     const manifestFile = JSON.parse(await readFile(path.join(installed, 'package.json'), 'utf-8')).customElements;
     const manifest = JSON.parse(await readFile(path.join(installed, manifestFile), 'utf-8'));
-    assert.match(manifest.schemaVersion, /^\d+\.\d+\.\d+$/);
+    // Valid against the schema of the version it names.
+    const load = createRequire(path.join(path.resolve(nodeModules), 'x'));
+    const schema = load('custom-elements-manifest/schema.json');
+    assert.equal(manifest.schemaVersion, load('custom-elements-manifest/package.json').version);
+    const Ajv = load('ajv');
+    const validate = new Ajv({ allErrors: true, strict: false }).compile(schema);
+    assert.ok(validate(manifest), JSON.stringify(validate.errors));
     const declarations = manifest.modules.flatMap((m) => (m.declarations ?? []).map((d) => ({ ...d, path: m.path })));
     const element = declarations.find((d) => d.tagName === 'ostrel-kalto');
     assert.deepEqual([element?.name, element?.path, element?.customElement], ['OstrelKaltoElement', 'ostrel-kalto.js', true]);
