@@ -17,14 +17,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The sources as a fresh clone has them: the files git knows of and the new
-# ones it does not ignore, copied into $1/ostrel and built there.
+# ones it does not ignore, copied into $1/ostrel and built there. The web
+# build's npm tools, which scripts/setup.sh installs beside the sources as
+# it installs the build's packages, are linked in where the build looks.
 debian_packages() {
   local copy="$1/ostrel"
+  local tools=web/tools/node_modules
+  [ -d "$tools" ] || { echo "package: no $tools (scripts/setup.sh web installs it)" >&2; exit 1; }
   rm -rf "$copy"
   mkdir -p "$copy"
   git ls-files -z --cached --others --exclude-standard |
     while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
     tar -c --null -T - -f - | tar -x -f - -C "$copy"
+  ln -s "$(pwd)/$tools" "$copy/$tools"
   (cd "$copy" && dpkg-buildpackage -us -uc -b)
 }
 
