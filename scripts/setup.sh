@@ -3,8 +3,9 @@
 #   scripts/setup.sh run    building and running the viewer and the renderer
 #   scripts/setup.sh web    the run list plus the web page's build
 #   scripts/setup.sh test   everything: the run and web lists and the tests'
-# The lists are scripts/packages/<purpose>.list, one package a line. Safe to
-# run again; quiet, and needs no root, when nothing is missing.
+# The lists are scripts/packages/<purpose>.list, one package a line; web and
+# test also install the web build's npm tools (web/tools). Safe to run
+# again; quiet, and needs no root, when nothing is missing.
 set -euo pipefail
 lists="$(dirname "$0")/packages"
 
