@@ -4,7 +4,7 @@ the page's, already bundled into one by esbuild) inlined, so that it opens
 straight from disk and can be put on any static host on its own (the
 picture shown where the scene cannot run, kalto.png, and the recording it
 links to, kalto.webp, are the files it looks for beside it).
-   make-standalone.py INDEX_HTML JOINED_SCRIPT OUTPUT"""
+   make-standalone.py INDEX_HTML BUNDLED_SCRIPT OUTPUT"""
 import pathlib
 import sys
 
