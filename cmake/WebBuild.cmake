@@ -3,8 +3,8 @@
 # with both modules inlined, all in ${OSTREL_WEB_DIR}. Each WebAssembly
 # build is a sub-build of its own with its own toolchain, as the Windows
 # ones are (cmake/SubBuild.cmake), and so are the unit tests built for WASI
-# that tests/web runs. Without clang's WebAssembly tools the page is skipped
-# (cmake/Skips.cmake); scripts/setup.sh installs them.
+# that tests/web runs. Without clang's WebAssembly tools or esbuild the page
+# is skipped (cmake/Skips.cmake); scripts/setup.sh installs them.
 option(OSTREL_WEB "Build the web page and its WebAssembly module" ${OSTREL_PART_DEFAULT})
 set(OSTREL_WEB_DIR "${PROJECT_BINARY_DIR}/web")
 set(OSTREL_WEB_TESTS_DIR "${PROJECT_BINARY_DIR}/web-tests")
@@ -15,6 +15,23 @@ endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/FindTools.cmake)
 ostrel_find_tools(missing clang++ wasm-ld python3 "llvm-strip|llvm-strip-14")
+# esbuild bundles and minifies the page's scripts and the package's module:
+# the version web/tools pins, where scripts/setup.sh installs it (npm ci in
+# web/tools), so the build fetches nothing. Another version would make other
+# bytes.
+set(OSTREL_WEB_TOOLS ${PROJECT_SOURCE_DIR}/web/tools/node_modules)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/tools/package.json)
+file(READ ${PROJECT_SOURCE_DIR}/web/tools/package.json tools_manifest)
+string(JSON esbuild_pinned GET "${tools_manifest}" dependencies esbuild)
+set(OSTREL_ESBUILD ${OSTREL_WEB_TOOLS}/.bin/esbuild)
+set(esbuild_installed)
+if(EXISTS ${OSTREL_ESBUILD})
+  execute_process(COMMAND ${OSTREL_ESBUILD} --version OUTPUT_VARIABLE esbuild_installed
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT esbuild_installed STREQUAL esbuild_pinned)
+  list(APPEND missing "esbuild ${esbuild_pinned} in ${OSTREL_WEB_TOOLS}")
+endif()
 if(missing)
   ostrel_skip_for_missing("the web page" ${missing})
   return()

@@ -46,9 +46,13 @@ source_commit() {
 }
 
 # The upstream tarball ostrel_<version>.orig.tar.gz in $1, unpacked in
-# $1/ostrel-<version> with debian/ added, and built there.
+# $1/ostrel-<version> with debian/ added, and built there. The web build's
+# npm tools, which scripts/setup.sh installs beside the sources as it
+# installs the build's packages, are linked in where the build looks.
 debian_packages() {
   local version upstream commit sources
+  local tools=web/tools/node_modules
+  [ -d "$tools" ] || { echo "package: no $tools (scripts/setup.sh web installs it)" >&2; exit 1; }
   version=$(dpkg-parsechangelog -S Version)
   upstream=${version%-*}
   commit=$(source_commit)
@@ -59,6 +63,7 @@ debian_packages() {
     gzip -9n >"$1/ostrel_$upstream.orig.tar.gz"
   tar -xzf "$1/ostrel_$upstream.orig.tar.gz" -C "$1"
   git archive --format=tar "$commit" debian | tar -xf - -C "$sources"
+  ln -s "$(pwd)/$tools" "$sources/$tools"
   (cd "$sources" && dpkg-buildpackage -us -uc)
 }
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes ostrel.html: the page with its script (the element's module and
-the page's, already joined into one by bundle.py) inlined, so that it opens
+the page's, already bundled into one by esbuild) inlined, so that it opens
 straight from disk and can be put on any static host on its own (the
-picture shown where the scene cannot run, kalto.webp, is the one file it
-looks for beside it).
-   make-standalone.py INDEX_HTML JOINED_SCRIPT OUTPUT"""
+picture shown where the scene cannot run, kalto.png, and the recording it
+links to, kalto.webp, are the files it looks for beside it).
+   make-standalone.py INDEX_HTML BUNDLED_SCRIPT OUTPUT"""
 import pathlib
 import sys
 

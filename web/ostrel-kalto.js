@@ -1,6 +1,8 @@
 // <ostrel-kalto>: the scene as a custom element, defined when this module
-// is imported. It steps its own scene 70 times a second by the real clock
-// and draws each new frame on a canvas in its shadow root.
+// is imported in a browser (imported where there is no DOM, as a server
+// render does, it defines nothing). It steps its own scene 70 times a
+// second by the real clock while it can be seen, and draws each new frame
+// on a canvas in its shadow root.
 //
 // Attributes:
 //   frame="N"      show frame N (0 to LastFrame) and stop; frame i is the one
@@ -10,29 +12,33 @@
 //   paused         no steps until it is removed
 //   aspect         16:10 (square pixels, the default) or 4:3
 //   simd           auto (the default) or off (the plain build)
-//   poster="URL"   a picture shown, with one sentence, where the scene cannot run
+//   poster="URL"   a picture shown, with one sentence, where the scene cannot
+//                  run (fetched only then); the element's children are shown
+//                  below it there
+// Each attribute is also a property of the same name that reads and writes
+// it (frame a number or null); a property refuses a value the attribute
+// could not take, and keeps the one it had.
 // Focused (or with keyboardTarget set), Enter re-seeds, the arrows pan, P
 // pauses and resumes and Space steps once while paused; on a touch screen a
 // tap re-seeds and a drag pans.
 import { parseKeyScript, NoKeys, LastScriptFrame } from './key-script.js';
 import { KeyBits } from './key-bits.js';
 import { Width, Height, hasWebAssembly, loadScene } from './scene-module.js';
+import { pageSlices } from './slice-queue.js';
 
 const StepsPerSecond = 70;
 // After a stall (a busy machine, a debugger) at most this many steps are
 // made up at once; the clock then counts again from there.
 const MostCatchUp = 4;
-// A far frame is computed in slices of this many milliseconds, so that the
-// page stays responsive meanwhile.
-const SliceMilliseconds = 30;
 // The farthest frame the frame attribute takes: about a minute of
-// computing on a slow machine, never an endless one.
-export const LastFrame = 1000000;
+// computing with the plain build, never an endless one.
+export const LastFrame = 200000;
+const FramePattern = /^[0-9]{1,6}$/;
 // A drag of this many CSS pixels from where a finger went down pans.
 const DragPixels = 16;
 
 export const CannotRun = 'This browser cannot run the moving picture (it needs JavaScript and '
-  + 'WebAssembly); here is a recording of it.';
+  + 'WebAssembly); here is a picture of it.';
 const CannotRunNoPoster = 'This browser cannot run the moving picture (it needs JavaScript and '
   + 'WebAssembly).';
 const Label = 'Kalto, an animated picture: green noise flowing into a moving texture';
@@ -71,7 +77,7 @@ function readSettings(element) {
   const frameText = element.getAttribute('frame');
   let frame = null;
   if (frameText !== null) {
-    if (!/^[0-9]{1,7}$/.test(frameText) || Number(frameText) > LastFrame) {
+    if (!FramePattern.test(frameText) || Number(frameText) > LastFrame) {
       const shown = frameText.length > 40 ? `${frameText.slice(0, 40)}...` : frameText;
       throw new Error(`frame=${shown}: expected a frame number from 0 to ${LastFrame}, e.g. frame=700`);
     }
@@ -108,7 +114,51 @@ p { margin: 0; padding: 0.5em; font: 14px/1.4 sans-serif; color: #cfc; backgroun
 [hidden] { display: none !important; }
 `;
 
-export class OstrelKaltoElement extends HTMLElement {
+// Where there is no DOM, a class that stands in, so that the module loads.
+const ElementBase = globalThis.HTMLElement ?? class {};
+
+// A property's new value as the attribute's text, or a TypeError naming
+// the property and what it takes; null and undefined remove the attribute.
+function attributeValue(name, value) {
+  if (value === null || value === undefined) return null;
+  const { allowed, expected, number } = Properties[name];
+  const text = number && typeof value === 'number' ? String(value) : value;
+  if (typeof text !== 'string' || !allowed(text)) {
+    const shown = String(value).slice(0, 40);
+    throw new TypeError(`${name}: expected ${expected}, not ${shown}`);
+  }
+  return text;
+}
+
+const anyText = () => true;
+const Properties = {
+  frame: { allowed: (text) => FramePattern.test(text) && Number(text) <= LastFrame, number: true,
+    expected: `a frame number from 0 to ${LastFrame} or null` },
+  keys: { allowed: anyText, expected: 'a key script (a string) or null' },
+  aspect: { allowed: (text) => text === '16:10' || text === '4:3', expected: "'16:10', '4:3' or null" },
+  simd: { allowed: (text) => text === 'auto' || text === 'off', expected: "'auto', 'off' or null" },
+  poster: { allowed: anyText, expected: 'an address (a string) or null' },
+};
+
+/**
+ * The Kalto scene: green noise flowing into a moving texture, stepped 70
+ * times a second while it can be seen.
+ * @tag ostrel-kalto
+ * @attr {string} frame - Show frame N (0 to LastFrame) and stop.
+ * @attr {string} keys - Keys held on given frames, e.g. enter@40-45,up+right@100-220.
+ * @attr {boolean} paused - No steps until it is removed.
+ * @attr {'16:10' | '4:3'} aspect - 16:10 (square pixels, the default) or 4:3.
+ * @attr {'auto' | 'off'} simd - auto (the default) or off (the plain build).
+ * @attr {string} poster - A picture shown where the scene cannot run.
+ * @fires {CustomEvent<{frame: number}>} frame - A frame was drawn: event.detail.frame.
+ * @fires {Event} statechange - The state changed (see state).
+ * @csspart canvas - The picture, 320 × 200.
+ * @csspart fallback - What is shown where the scene cannot run.
+ * @csspart poster - The poster picture in the fallback.
+ * @csspart message - The message shown for an attribute it cannot take.
+ * @slot - Shown below the poster where the scene cannot run.
+ */
+export class OstrelKaltoElement extends ElementBase {
   static observedAttributes = ['frame', 'keys', 'paused', 'aspect', 'simd', 'poster'];
 
   #canvas;
@@ -127,6 +177,11 @@ export class OstrelKaltoElement extends HTMLElement {
   #updateQueued = false;
   #pacer = new Pacer();
   #animation = 0;
+  #ticks = null;
+  #onScreen = true;
+  #observer = null;
+  #document = null;
+  #view = null;
   #heldKeys = 0;
   #touchKeys = 0;
   #tapped = false;
@@ -140,7 +195,7 @@ export class OstrelKaltoElement extends HTMLElement {
     const root = this.attachShadow({ mode: 'open' });
     root.innerHTML = `<style>${Style}</style>`
       + `<canvas part="canvas" width="${Width}" height="${Height}" role="img"></canvas>`
-      + '<div class="fallback" part="fallback" hidden><img><p></p></div>'
+      + '<div class="fallback" part="fallback" hidden><img part="poster"><p></p><slot></slot></div>'
       + '<p class="message" part="message" role="alert" hidden></p>';
     this.#canvas = root.querySelector('canvas');
     this.#canvas.setAttribute('aria-label', Label);
@@ -155,20 +210,44 @@ export class OstrelKaltoElement extends HTMLElement {
   }
 
   connectedCallback() {
+    // Properties a framework set before the element was defined are
+    // instance fields that hide the setters: they are set again through them.
+    for (const name of [...OstrelKaltoElement.observedAttributes, 'keyboardTarget']) {
+      if (!Object.hasOwn(this, name)) continue;
+      const value = this[name];
+      delete this[name];
+      this[name] = value;
+    }
     if (this.#keyboardTarget === this && !this.hasAttribute('tabindex')) this.tabIndex = 0;
     this.#listenToKeys(this.#keyboardTarget);
-    window.addEventListener('blur', this.#releaseKeys);
-    document.addEventListener('visibilitychange', this.#onVisibility);
-    this.#animation = requestAnimationFrame(this.#tick);
+    // The document and window the element is in now, which need not be
+    // the ones this module was loaded in (an element moved to an iframe).
+    this.#document = this.ownerDocument;
+    this.#view = this.#document.defaultView;
+    this.#view?.addEventListener('blur', this.#releaseKeys);
+    this.#document.addEventListener('visibilitychange', this.#onVisibility);
+    // Taken as on screen until the observer first says otherwise.
+    this.#onScreen = true;
+    if (typeof IntersectionObserver === 'function') {
+      this.#observer = new IntersectionObserver(this.#onIntersection);
+      this.#observer.observe(this);
+    }
+    this.#updateClock();
     this.#queueUpdate();
   }
 
   disconnectedCallback() {
-    this.#forgetKeys(this.#keyboardTarget);
-    window.removeEventListener('blur', this.#releaseKeys);
-    document.removeEventListener('visibilitychange', this.#onVisibility);
-    cancelAnimationFrame(this.#animation);
+    // The clock and any far frame first, so that nothing after can leave
+    // them going.
     this.#generation += 1;
+    this.#updateClock();
+    this.#observer?.disconnect();
+    this.#observer = null;
+    this.#view?.removeEventListener('blur', this.#releaseKeys);
+    this.#document?.removeEventListener('visibilitychange', this.#onVisibility);
+    this.#view = null;
+    this.#document = null;
+    this.#forgetKeys(this.#keyboardTarget);
   }
 
   attributeChangedCallback(name) {
@@ -178,46 +257,76 @@ export class OstrelKaltoElement extends HTMLElement {
     } else this.#queueUpdate();
   }
 
-  // The number of the frame shown.
+  /** The number of the frame shown. */
   get currentFrame() { return this.#scene === null ? 0 : this.#scene.frame; }
 
-  // loading, computing, still, running, paused, error or unsupported.
+  /** loading, computing, still, running, paused, error or unsupported. */
   get state() { return this.#state; }
 
-  // The message shown in the error state.
+  /** The message shown in the error state. */
   get error() { return this.#error; }
 
-  // The WebAssembly build running: simd, plain, or null before it loads.
+  /** The WebAssembly build running: simd, plain, or null before it loads. */
   get build() { return this.#scene === null ? null : this.#scene.build; }
 
-  // Settles once the first frame is shown, or the scene cannot run.
+  /** Settles once the first frame is shown, or the scene cannot run. */
   get ready() { return this.#ready; }
 
   get paused() { return this.hasAttribute('paused'); }
 
   set paused(value) { this.toggleAttribute('paused', Boolean(value)); }
 
-  // Where Enter, the arrows, P and Space are listened to: the element
-  // itself (while focused) unless set, e.g. to window.
+  /** The frame attribute: a number, or null (also where the attribute is
+   * one the element cannot take, which it shows as an error). */
+  get frame() {
+    const text = this.getAttribute('frame');
+    return text !== null && Properties.frame.allowed(text) ? Number(text) : null;
+  }
+
+  set frame(value) { this.#setAttribute('frame', value); }
+
+  get keys() { return this.getAttribute('keys'); }
+
+  set keys(value) { this.#setAttribute('keys', value); }
+
+  /** The aspect and build asked for: the default where unset or unusable. */
+  get aspect() { return this.getAttribute('aspect') === '4:3' ? '4:3' : '16:10'; }
+
+  set aspect(value) { this.#setAttribute('aspect', value); }
+
+  get simd() { return this.getAttribute('simd') === 'off' ? 'off' : 'auto'; }
+
+  set simd(value) { this.#setAttribute('simd', value); }
+
+  get poster() { return this.getAttribute('poster'); }
+
+  set poster(value) { this.#setAttribute('poster', value); }
+
+  /** Where Enter, the arrows, P and Space are listened to: the element
+   * itself (while focused) unless set, e.g. to window. */
   get keyboardTarget() { return this.#keyboardTarget; }
 
   set keyboardTarget(target) {
+    const chosen = target ?? this;
+    if (typeof chosen.addEventListener !== 'function' || typeof chosen.removeEventListener !== 'function') {
+      throw new TypeError('keyboardTarget: expected an EventTarget (an element, document or window) or null');
+    }
     this.#forgetKeys(this.#keyboardTarget);
     this.#releaseKeys();
-    this.#keyboardTarget = target ?? this;
-    if (this.isConnected) this.#listenToKeys(this.#keyboardTarget);
+    this.#keyboardTarget = chosen;
+    if (this.isConnected) this.#listenToKeys(chosen);
   }
 
   pause() { this.paused = true; }
 
-  // Runs live from the frame shown: removes paused and frame.
+  /** Runs live from the frame shown: removes paused and frame. */
   play() {
     this.removeAttribute('frame');
     this.paused = false;
   }
 
-  // One step with the keys held now, and the new frame drawn. Returns the
-  // new frame's number.
+  /** One step with the keys held now, and the new frame drawn. Returns the
+   * new frame's number. */
   step() {
     if (this.#scene === null || this.#error !== '') return this.currentFrame;
     this.#stepOnce();
@@ -225,19 +334,27 @@ export class OstrelKaltoElement extends HTMLElement {
     return this.#scene.frame;
   }
 
-  // A copy of the frame shown, red, green, blue and alpha per pixel,
-  // row by row (320 × 200).
+  /** A copy of the frame shown, red, green, blue and alpha per pixel,
+   * row by row (320 × 200). */
   frameRGBA() {
     return this.#scene === null ? new Uint8ClampedArray(Width * Height * 4) : this.#scene.picture().slice();
   }
 
-  // The fallback: the poster, if any, and the sentence that fits it.
+  #setAttribute(name, value) {
+    const text = attributeValue(name, value);
+    if (text === null) this.removeAttribute(name);
+    else this.setAttribute(name, text);
+  }
+
+  // The fallback: the poster, if any, and the sentence that fits it. The
+  // picture is fetched only once the fallback is shown.
   #showPoster() {
     const poster = this.getAttribute('poster');
     const image = this.#fallback.querySelector('img');
     image.hidden = poster === null;
-    image.alt = 'A recording of the scene: green noise flowing into a moving texture';
-    if (poster !== null) image.src = poster;
+    image.alt = 'A picture of the scene: green noise flowing into a moving texture';
+    if (poster === null) image.removeAttribute('src');
+    else if (!this.#fallback.hidden) image.src = poster;
     this.#fallback.querySelector('p').textContent = poster === null ? CannotRunNoPoster : CannotRun;
   }
 
@@ -298,20 +415,27 @@ export class OstrelKaltoElement extends HTMLElement {
     this.#resolveReady();
   }
 
-  // Steps to the frame attribute's frame in slices, shows it and stops.
+  // Steps to the frame attribute's frame in the page's slices, shows it
+  // and stops.
   #computeTo(generation) {
-    if (generation !== this.#generation) return;
     const scene = this.#scene;
-    const until = performance.now() + SliceMilliseconds;
-    while (scene.frame < this.#target && performance.now() < until) {
-      scene.step(this.#timeline.keysAt(scene.frame + 1));
-    }
-    if (scene.frame < this.#target) {
-      this.#setState('computing');
-      setTimeout(() => this.#computeTo(generation), 0);
+    if (scene.frame >= this.#target) {
+      this.#showStill();
       return;
     }
-    this.#canvas.setAttribute('aria-label', `${Label}, frame ${scene.frame}`);
+    this.#setState('computing');
+    pageSlices.add((until) => {
+      if (generation !== this.#generation) return true;
+      do scene.step(this.#timeline.keysAt(scene.frame + 1));
+      while (scene.frame < this.#target && performance.now() < until);
+      if (scene.frame < this.#target) return false;
+      this.#showStill();
+      return true;
+    });
+  }
+
+  #showStill() {
+    this.#canvas.setAttribute('aria-label', `${Label}, frame ${this.#scene.frame}`);
     this.#draw();
     this.#setState('still');
     this.#resolveReady();
@@ -321,6 +445,47 @@ export class OstrelKaltoElement extends HTMLElement {
     this.#paused = paused;
     this.#pacer.reset();
     if (this.#target === null) this.#setState(paused ? 'paused' : 'running');
+  }
+
+  // Whether the element can be seen: in a document with a window, on
+  // screen, and the page not hidden.
+  #canBeSeen() {
+    return this.isConnected && this.ownerDocument.defaultView !== null && this.#onScreen
+      && this.ownerDocument.visibilityState !== 'hidden';
+  }
+
+  // The clock runs while the scene runs live and can be seen; started
+  // again, it counts afresh, as after a pause.
+  #updateClock() {
+    const run = this.#state === 'running' && this.#canBeSeen();
+    if (run && this.#ticks === null) {
+      this.#pacer.reset();
+      this.#startTicks();
+    } else if (!run && this.#ticks !== null) {
+      cancelAnimationFrame(this.#animation);
+      // A callback already queued, which cancelling may not reach, sees
+      // it is not the current one and does nothing.
+      this.#ticks = null;
+    }
+  }
+
+  // Steps by the clock, once per animation frame, as many as are due.
+  #startTicks() {
+    const ticks = {};
+    const tick = (now) => {
+      if (this.#ticks !== ticks) return;
+      if (this.#state !== 'running' || !this.#canBeSeen()) {
+        this.#ticks = null;
+        return;
+      }
+      this.#animation = requestAnimationFrame(tick);
+      const steps = this.#pacer.due(now);
+      if (steps === 0) return;
+      for (let i = 0; i < steps; ++i) this.#stepOnce();
+      this.#draw();
+    };
+    this.#ticks = ticks;
+    this.#animation = requestAnimationFrame(tick);
   }
 
   #fail(text) {
@@ -335,11 +500,13 @@ export class OstrelKaltoElement extends HTMLElement {
     this.#canvas.hidden = part !== 'canvas';
     this.#fallback.hidden = part !== 'fallback';
     this.#message.hidden = part !== 'message';
+    if (part === 'fallback') this.#showPoster();
   }
 
   #setState(state) {
     if (state === this.#state) return;
     this.#state = state;
+    this.#updateClock();
     this.dispatchEvent(new Event('statechange'));
   }
 
@@ -355,15 +522,6 @@ export class OstrelKaltoElement extends HTMLElement {
     this.#context.putImageData(this.#scene.image(), 0, 0);
     this.dispatchEvent(new CustomEvent('frame', { detail: { frame: this.#scene.frame } }));
   }
-
-  #tick = (now) => {
-    this.#animation = requestAnimationFrame(this.#tick);
-    if (this.#state !== 'running') return;
-    const steps = this.#pacer.due(now);
-    if (steps === 0) return;
-    for (let i = 0; i < steps; ++i) this.#stepOnce();
-    this.#draw();
-  };
 
   #listenToKeys(target) {
     target.addEventListener('keydown', this.#onKeyDown);
@@ -413,7 +571,12 @@ export class OstrelKaltoElement extends HTMLElement {
 
   #onVisibility = () => {
     this.#releaseKeys();
-    this.#pacer.reset();
+    this.#updateClock();
+  };
+
+  #onIntersection = (entries) => {
+    this.#onScreen = entries[entries.length - 1].isIntersecting;
+    this.#updateClock();
   };
 
   // A tap re-seeds (Enter for one step); a drag holds the arrows toward
@@ -443,4 +606,6 @@ export class OstrelKaltoElement extends HTMLElement {
   };
 }
 
-if (!customElements.get('ostrel-kalto')) customElements.define('ostrel-kalto', OstrelKaltoElement);
+if (globalThis.customElements !== undefined && !customElements.get('ostrel-kalto')) {
+  customElements.define('ostrel-kalto', OstrelKaltoElement);
+}

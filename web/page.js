@@ -56,6 +56,11 @@ class Page {
     });
     document.getElementById('help-button').addEventListener('click', () => this.toggleHelp());
     document.getElementById('help-close').addEventListener('click', () => this.toggleHelp(false));
+    this.help.addEventListener('keydown', (event) => keepFocusIn(this.help, event));
+    // Escape closes the dialog by itself.
+    this.help.addEventListener('close', () => {
+      document.getElementById('help-button').setAttribute('aria-expanded', 'false');
+    });
   }
 
   // The largest whole-number scale that fits, in device pixels; below 1,
@@ -112,8 +117,7 @@ class Page {
 
   onKey(event) {
     if (event.ctrlKey || event.altKey || event.metaKey) return;
-    if (event.key === 'Escape' && !this.help.hidden) this.toggleHelp(false);
-    else if (event.key === '?') this.toggleHelp();
+    if (event.key === '?') this.toggleHelp();
     else if (event.repeat) return;
     else if (event.key === 'f' || event.key === 'F') toggleFullScreen();
     else if (event.key === 's' || event.key === 'S') this.saveFrame();
@@ -124,10 +128,13 @@ class Page {
     event.preventDefault();
   }
 
-  toggleHelp(open = this.help.hidden) {
-    this.help.hidden = !open;
+  // The help as a modal dialog: the page behind it cannot be reached
+  // until it closes, by its button, ? or Escape.
+  toggleHelp(open = !this.help.open) {
+    if (open === this.help.open) return;
+    if (open) this.help.showModal();
+    else this.help.close();
     document.getElementById('help-button').setAttribute('aria-expanded', String(open));
-    if (open) document.getElementById('help-close').focus();
   }
 
   saveFrame() {
@@ -144,6 +151,18 @@ class Page {
       setTimeout(() => URL.revokeObjectURL(link.href), 1000);
     }, 'image/png');
   }
+}
+
+// Tab and Shift+Tab go round the controls of `dialog` and do not leave it.
+function keepFocusIn(dialog, event) {
+  if (event.key !== 'Tab') return;
+  const controls = [...dialog.querySelectorAll('button, a[href], input, select, textarea, [tabindex]')]
+    .filter((control) => control.tabIndex >= 0 && control.checkVisibility());
+  if (controls.length === 0) return;
+  const at = controls.indexOf(document.activeElement);
+  const next = event.shiftKey ? (at <= 0 ? controls.length - 1 : at - 1) : (at + 1) % controls.length;
+  controls[next].focus();
+  event.preventDefault();
 }
 
 function toggleFullScreen() {

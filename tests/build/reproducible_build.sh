@@ -53,6 +53,7 @@ build/frei0r-1/kalto.so
 build/web/ostrel-plain.wasm
 build/web/ostrel-simd.wasm
 build/web/index.html
+build/web/kalto.png
 build/web/ostrel-page.js
 build/web/ostrel-kalto.js
 build/web/ostrel.html

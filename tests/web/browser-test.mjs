@@ -20,7 +20,7 @@
 // WEB_DIR by a small server on 127.0.0.1.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { createReadStream } from 'node:fs';
+import { createReadStream, existsSync } from 'node:fs';
 import { stat } from 'node:fs/promises';
 import http from 'node:http';
 import { createRequire } from 'node:module';
@@ -53,7 +53,8 @@ before(async () => {
       response.writeHead(404).end();
       return;
     }
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.webp': 'image/webp' };
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.webp': 'image/webp',
+      '.png': 'image/png' };
     response.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'application/octet-stream' });
     createReadStream(file).pipe(response);
   });
@@ -178,12 +179,23 @@ function installFakeClock() {
 }
 
 // Whether the picture `selector` (a path through shadow roots: "a >>> b")
-// is shown and has loaded.
-const pictureShown = (page, selector) => page.evaluate((path) => {
+// is shown and loads: false if it has not within 30 s.
+const pictureShown = (page, selector) => page.waitForFunction((path) => {
   let node = document;
   for (const part of path.split(' >>> ')) node = (node.shadowRoot ?? node).querySelector(part);
   return node !== null && node.complete && node.naturalWidth > 0 && node.checkVisibility();
-}, selector);
+}, { timeout: 30000 }, selector).then(() => true, () => false);
+
+// axe-core's violations on the page, best practices included: rule and
+// elements.
+async function axeViolations(page) {
+  await page.addScriptTag({ path: path.join(path.resolve(nodeModules), 'axe-core/axe.min.js') });
+  return page.evaluate(async () => {
+    const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
+    const { violations } = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
+    return violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+}
 
 const frameOf = (page) => page.evaluate(() => document.querySelector('ostrel-kalto').currentFrame);
 
@@ -363,6 +375,104 @@ if (group === 'input') {
     await page.close();
   });
 
+  // The element is kept as window.held, wherever it is moved.
+  const heldFrame = (page) => page.evaluate(() => window.held.currentFrame);
+
+  test('a keyboardTarget that is not an event target is refused; removed, the element stops', async () => {
+    const page = await livePage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await advance(page, 5);
+    const refused = await page.evaluate(() => {
+      window.held = document.getElementById('scene');
+      const results = [];
+      for (const target of [{}, 5, 'window', { addEventListener() {} }]) {
+        try {
+          window.held.keyboardTarget = target;
+          results.push('stored');
+        } catch (error) {
+          results.push(`${error.name}${window.held.keyboardTarget === window ? '' : ', but stored'}`);
+        }
+      }
+      window.held.keyboardTarget = document;
+      results.push(window.held.keyboardTarget === document ? 'document' : 'not set');
+      window.held.remove();
+      return results;
+    });
+    assert.deepEqual(refused, ['TypeError', 'TypeError', 'TypeError', 'TypeError', 'document']);
+    await advance(page, 70);
+    assert.equal(await heldFrame(page), 5, 'steps after removal');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  // Each case hides the element its own way, waits until that is seen,
+  // and (where it can) shows it again.
+  const hidings = {
+    'display: none': {
+      hide: () => { window.held.style.display = 'none'; },
+      show: () => { window.held.style.display = ''; },
+    },
+    'a document without a window': {
+      hide: () => { document.implementation.createHTMLDocument('').body.append(window.held); },
+      show: () => { document.body.append(window.held); },
+    },
+    'an iframe that was removed': {
+      hide: () => {
+        const frame = document.createElement('iframe');
+        document.body.append(frame);
+        frame.contentDocument.body.append(window.held);
+        frame.remove();
+      },
+    },
+    'a page scrolled past it': {
+      hide: () => {
+        for (const box of [document.documentElement, document.body]) box.style.overflow = 'visible';
+        const main = document.querySelector('main');
+        main.style.height = '5000px';
+        main.style.alignItems = 'flex-start';
+        window.scrollTo(0, 4000);
+      },
+      show: () => { window.scrollTo(0, 0); },
+    },
+  };
+  // Resolves once an observer made now has seen whether the element
+  // intersects the viewport as `wanted`; the element's own observer, made
+  // before, has seen it by then too.
+  const observed = (page, wanted) => page.evaluate((intersecting) => new Promise((resolve, reject) => {
+    setTimeout(() => reject(new Error(`not seen as ${intersecting ? 'on' : 'off'} screen in 30 s`)), 30000);
+    const observer = new IntersectionObserver((entries) => {
+      if (entries[entries.length - 1].isIntersecting !== intersecting) return;
+      observer.disconnect();
+      resolve();
+    });
+    observer.observe(window.held);
+  }), wanted);
+
+  for (const [name, { hide, show }] of Object.entries(hidings)) {
+    test(`no steps while it cannot be seen: ${name}; shown again, it counts afresh`, async () => {
+      const page = await livePage();
+      await advance(page, 5);
+      await page.evaluate(() => { window.held = document.getElementById('scene'); });
+      await page.evaluate(hide);
+      if (name !== 'an iframe that was removed' && name !== 'a document without a window') {
+        await observed(page, false);
+      }
+      await advance(page, 70);
+      assert.equal(await heldFrame(page), 5, 'steps while it could not be seen');
+      if (show) {
+        await page.evaluate(show);
+        await observed(page, true);
+        await advance(page, 1);  // the count begins again, as after a pause
+        await advance(page, 9);
+        assert.equal(await heldFrame(page), 14, 'steps after it was shown again');
+        const reference = await referenceFrames([14]);
+        assertSamePicture(await canvasPixels(page), reference.get(14), `${name}, shown again`);
+      }
+      await page.close();
+    });
+  }
+
   test('the status line is not rewritten per frame, yet follows the frames', async () => {
     const page = await livePage();
     const writes = await page.evaluate((interval) => {
@@ -387,7 +497,7 @@ if (group === 'query') {
       ['frame=-1', 'frame=-1'],
       ['frame=1e3', 'frame=1e3'],
       ['frame=1234567890', 'frame=1234567890'],
-      ['frame=1000001', 'expected a frame number from 0 to 1000000'],
+      ['frame=200001', 'expected a frame number from 0 to 200000'],
       ['frame=', 'frame='],
       ['frame=1&frame=2', 'frame: given more than once'],
       ['keys=jump@3', 'unknown key "jump"'],
@@ -495,6 +605,7 @@ if (group === 'query') {
       await page.waitForFunction(() => document.body.dataset.state !== undefined);
       assert.equal(await page.evaluate(() => document.body.dataset.state), 'fallback', url);
       assert.ok(await pictureShown(page, 'ostrel-kalto >>> .fallback img'), `${url}: the picture`);
+      assert.ok(await page.$eval('#scene a', (a) => a.checkVisibility()), `${url}: the recording's link`);
       texts.push(await sentence(page, 'ostrel-kalto >>> .fallback p'));
       await page.close();
     }
@@ -503,9 +614,11 @@ if (group === 'query') {
     await page.goto(`${origin}/index.html`);
     const noscript = await page.evaluate(() => {
       const shown = [...document.querySelectorAll('body *')].filter((e) => e.checkVisibility());
-      return { tags: shown.map((e) => e.tagName), text: shown.find((e) => e.tagName === 'P')?.textContent };
+      return { tags: shown.map((e) => e.tagName), text: shown.find((e) => e.matches('.fallback p'))?.textContent,
+        link: shown.some((e) => e.matches('a[href="kalto.webp"]')) };
     });
     assert.ok(noscript.tags.includes('IMG'), `without JavaScript: ${noscript.tags}`);
+    assert.ok(noscript.link, "without JavaScript: the recording's link");
     assert.ok(await page.$eval('noscript img', (i) => i.complete && i.naturalWidth > 0));
     texts.push(noscript.text);
     await page.close();
@@ -529,21 +642,87 @@ if (group === 'query') {
     await page.close();
   });
 
-  test('? opens the help, which lists the keys; Escape closes it; so does the button', async () => {
+  test('? opens the help, a modal dialog that keeps the focus and lists the keys; Escape closes it', async () => {
     const page = await openPage(`${origin}/index.html`);
-    const helpShown = () => page.$eval('#help', (h) => h.checkVisibility());
-    assert.equal(await helpShown(), false);
+    const help = () => page.$eval('#help', (h) => ({ shown: h.checkVisibility(), modal: h.matches(':modal'),
+      focusInside: h.contains(document.activeElement),
+      expanded: document.getElementById('help-button').getAttribute('aria-expanded') }));
+    assert.deepEqual(await help(), { shown: false, modal: false, focusInside: false, expanded: 'false' });
     await page.keyboard.type('?');
-    assert.equal(await helpShown(), true);
+    assert.deepEqual(await help(), { shown: true, modal: true, focusInside: true, expanded: 'true' });
     const text = await page.$eval('#help', (h) => h.textContent);
     for (const key of ['Enter', 'Arrows', 'P', 'Space', 'F', 'S', 'H', 'Tap', 'Drag']) {
       assert.ok(text.includes(key), `${key} in the help`);
     }
+    for (const key of ['Tab', 'Tab', 'Tab']) {
+      await page.keyboard.press(key);
+      const focused = await page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+      assert.ok((await help()).focusInside, `Tab left the help for ${focused}`);
+    }
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.ok((await help()).focusInside, 'Shift+Tab left the help');
     await page.keyboard.press('Escape');
-    assert.equal(await helpShown(), false);
+    assert.deepEqual(await help(), { shown: false, modal: false, focusInside: false, expanded: 'false' });
     await page.click('#help-button');
-    assert.equal(await helpShown(), true);
+    assert.equal((await help()).modal, true);
+    await page.click('#help-close');
+    assert.equal((await help()).shown, false);
     await page.close();
+  });
+
+  test('the page has a main landmark, a heading and a description; running, it fetches no picture', async () => {
+    const page = await browser.newPage();
+    const pictures = [];
+    page.on('request', (request) => {
+      if (/\.(png|webp)$/.test(new URL(request.url()).pathname)) pictures.push(request.url());
+    });
+    await page.goto(`${origin}/index.html`);
+    await page.waitForFunction(() => document.body.dataset.state === 'running');
+    const outline = await page.evaluate(() => ({
+      main: document.querySelectorAll('main').length,
+      inMain: document.querySelector('main').contains(document.getElementById('scene')),
+      headings: [...document.querySelectorAll('h1')].map((h) => h.textContent),
+      description: document.querySelector('meta[name="description"]')?.content.length > 50,
+    }));
+    assert.deepEqual(outline, { main: 1, inMain: true, headings: ['Kalto, the animated picture, live'],
+      description: true });
+    // The fallback's link to the recording is there but not shown.
+    assert.equal(await page.$eval('#scene a', (a) => [a.getAttribute('href'), a.checkVisibility()].join()),
+      'kalto.webp,false');
+    assert.deepEqual(pictures, []);
+    await page.close();
+  });
+
+  // Lighthouse as a site's maintainer runs it (its own mobile emulation),
+  // through this browser. Its performance score rests on the time tasks
+  // take, so it is in the page benchmark, not here.
+  test('Lighthouse: accessibility, best practices and SEO all 100; no picture requested', async () => {
+    const { default: lighthouse } = await import(
+      pathToFileURL(path.join(path.resolve(nodeModules), 'lighthouse/core/index.js')).href);
+    const page = await browser.newPage();
+    const requested = [];
+    page.on('request', (request) => requested.push(new URL(request.url()).pathname));
+    const { lhr } = await lighthouse(`${origin}/index.html`, { output: 'json', logLevel: 'error',
+      onlyCategories: ['accessibility', 'best-practices', 'seo'] }, undefined, page);
+    const failing = Object.values(lhr.categories).flatMap((category) => category.auditRefs
+      .filter((ref) => ref.weight > 0 && lhr.audits[ref.id].score !== null && lhr.audits[ref.id].score < 1)
+      .map((ref) => `${category.id}: ${ref.id}`));
+    assert.deepEqual(failing, []);
+    assert.deepEqual(Object.values(lhr.categories).map((category) => category.score), [1, 1, 1]);
+    assert.ok(requested.includes('/ostrel-kalto.js'), `requests seen: ${requested}`);
+    assert.deepEqual(requested.filter((name) => /\.(png|webp)$/.test(name)), []);
+    await page.close();
+  });
+
+  test('axe-core finds nothing on the page: running, still, an error, the help open', async () => {
+    for (const [query, help] of [['', false], ['?frame=5', false], ['?frame=abc', false], ['', true]]) {
+      const page = await openPage(`${origin}/index.html${query}`);
+      if (help) await page.click('#help-button');
+      assert.deepEqual(await axeViolations(page), [], `${query}${help ? ', the help open' : ''}`);
+      await page.close();
+    }
   });
 
   test('the canvas is an image with a label that says what it shows', async () => {
@@ -590,6 +769,8 @@ if (group === 'package') {
     Rollup: '<script type="module" src="dist/rollup.js"></script>',
     webpack: '<script src="dist/webpack.js"></script>',
   };
+  const ManyElements = 20;
+  const ManyFrame = 1200;
   let project;
   let projectServer;
   let projectOrigin;
@@ -621,6 +802,9 @@ if (group === 'package') {
       load('webpack')({ context: project, entry, output: { path: dist, filename: 'webpack.js' } },
         (error, stats) => (error || stats.hasErrors() ? reject(error ?? new Error(stats.toString())) : resolve()));
     });
+    // Many elements on one page, for the far frames they compute at once.
+    await writeFile(path.join(project, 'many.html'), `<!DOCTYPE html><meta charset="utf-8"><title>many</title>${
+      ways['import map']}${'<ostrel-kalto frame="0"></ostrel-kalto>'.repeat(ManyElements)}\n`);
     for (const [way, script] of Object.entries(ways)) {
       await writeFile(path.join(project, `${way.replaceAll(' ', '-')}.html`),
         `<!DOCTYPE html><meta charset="utf-8"><title>${way}</title>${script}${body}\n`);
@@ -641,7 +825,7 @@ if (group === 'package') {
     });
     await new Promise((resolve) => projectServer.listen(0, '127.0.0.1', resolve));
     projectOrigin = `http://127.0.0.1:${projectServer.address().port}`;
-    reference = { ...Object.fromEntries(await referenceFrames([0, 1, 120, 300])) };
+    reference = { ...Object.fromEntries(await referenceFrames([0, 1, 120, 300, ManyFrame])) };
     reference.keyed = (await referenceFrames([120], keys)).get(120);
   });
 
@@ -667,6 +851,169 @@ if (group === 'package') {
     });
   }
 
+  // Each element computing in tasks of its own, started from the same
+  // task, once held the page for ManyElements slices at a time.
+  test(`${ManyElements} elements computing far frames at once leave no long task`, async () => {
+    const page = await browser.newPage();
+    await page.goto(`${projectOrigin}/many.html`);
+    await allStill(page);
+    const { longTasks, frames } = await page.evaluate((far) => new Promise((resolve) => {
+      const longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) longTasks.push(Math.round(entry.duration));
+      }).observe({ type: 'longtask' });
+      const elements = [...document.querySelectorAll('ostrel-kalto')];
+      let left = elements.length;
+      for (const element of elements) {
+        element.addEventListener('statechange', () => {
+          if (element.state !== 'still' || --left > 0) return;
+          // The observer's last entries come in a task of their own.
+          setTimeout(() => resolve({ longTasks, frames: elements.map((e) => e.currentFrame) }), 100);
+        });
+      }
+      // In a task of the page's own, as a framework's update would.
+      setTimeout(() => { for (const element of elements) element.setAttribute('frame', String(far)); }, 0);
+    }), ManyFrame);
+    assert.deepEqual(frames, Array(ManyElements).fill(ManyFrame));
+    // The browser reports tasks from 50 ms; the margin is for a loaded
+    // machine, which can stretch one slice.
+    assert.ok(longTasks.every((ms) => ms < 100), `long tasks of ${longTasks.join(', ')} ms`);
+    assertSamePicture(await canvasPixels(page), reference[ManyFrame], `frame ${ManyFrame} of many`);
+    await page.close();
+  });
+
+  test('package.json names the project\'s addresses and the node it needs', async () => {
+    const { readFile } = await import('node:fs/promises');
+    const manifest = JSON.parse(await readFile(path.join(project, 'node_modules/ostrel-kalto/package.json'), 'utf-8'));
+    const addresses = [manifest.homepage, manifest.repository?.url, manifest.bugs?.url];
+    assert.ok(addresses.every((url) => /^(git\+)?https:\/\/[^/\s]+\/\S*$/.test(url)), addresses.join(', '));
+    assert.match(manifest.repository.url, /\.git$/);
+    assert.match(manifest.engines?.node ?? '', /^>=\d+$/);
+  });
+
+  test('the Custom Elements Manifest names every attribute, property, method, event and part', async () => {
+    const { readFile } = await import('node:fs/promises');
+    const installed = path.join(project, 'node_modules/ostrel-kalto');
+    const manifestFile = JSON.parse(await readFile(path.join(installed, 'package.json'), 'utf-8')).customElements;
+    const manifest = JSON.parse(await readFile(path.join(installed, manifestFile), 'utf-8'));
+    // Valid against the schema of the version it names.
+    const load = createRequire(path.join(path.resolve(nodeModules), 'x'));
+    const schema = load('custom-elements-manifest/schema.json');
+    assert.equal(manifest.schemaVersion, load('custom-elements-manifest/package.json').version);
+    const Ajv = load('ajv');
+    const validate = new Ajv({ allErrors: true, strict: false }).compile(schema);
+    assert.ok(validate(manifest), JSON.stringify(validate.errors));
+    const declarations = manifest.modules.flatMap((m) => (m.declarations ?? []).map((d) => ({ ...d, path: m.path })));
+    const element = declarations.find((d) => d.tagName === 'ostrel-kalto');
+    assert.deepEqual([element?.name, element?.path, element?.customElement], ['OstrelKaltoElement', 'ostrel-kalto.js', true]);
+    // What the class has, read from the module itself (it loads in node).
+    const { OstrelKaltoElement } = await import(pathToFileURL(path.join(installed, 'ostrel-kalto.js')).href);
+    const callbacks = ['constructor', 'connectedCallback', 'disconnectedCallback', 'attributeChangedCallback'];
+    const members = Object.getOwnPropertyNames(OstrelKaltoElement.prototype).filter((n) => !callbacks.includes(n));
+    const listed = new Set(element.members.filter((m) => m.privacy !== 'private').map((m) => m.name));
+    assert.deepEqual(members.filter((n) => !listed.has(n)), [], 'members missing from the manifest');
+    assert.deepEqual(element.attributes.map((a) => a.name).sort(), [...OstrelKaltoElement.observedAttributes].sort());
+    assert.ok(element.attributes.every((a) => a.description), 'an attribute without a description');
+    assert.deepEqual(element.events.map((e) => e.name).sort(), ['frame', 'statechange']);
+    // The parts, as the element's shadow root has them.
+    const page = await browser.newPage();
+    await page.goto(`${projectOrigin}/import-map.html`);
+    await allStill(page);
+    const parts = await page.$eval('#first', (e) => [...e.shadowRoot.querySelectorAll('[part]')].map((p) => p.part.value));
+    assert.deepEqual(element.cssParts.map((p) => p.name).sort(), parts.sort());
+    await page.close();
+  });
+
+  // A server render imports the element's module where there is no DOM.
+  test('imported in node, as a server render does, the package defines nothing and throws nothing', async () => {
+    const { execFileSync } = await import('node:child_process');
+    const script = `const before = new Set(Object.getOwnPropertyNames(globalThis));
+const element = await import('ostrel-kalto');
+const added = Object.getOwnPropertyNames(globalThis).filter((name) => !before.has(name));
+console.log(JSON.stringify({ added, exports: Object.keys(element).sort(), last: element.LastFrame }));`;
+    const printed = execFileSync(process.execPath, ['--input-type=module', '-e', script],
+      { cwd: project, encoding: 'utf-8' });
+    assert.deepEqual(JSON.parse(printed), { added: [], exports: ['CannotRun', 'LastFrame', 'OstrelKaltoElement'],
+      last: 200000 });
+  });
+
+  test('each attribute is a property that reads and writes it; a bad value is refused, not stored', async () => {
+    const page = await browser.newPage();
+    await page.goto(`${projectOrigin}/import-map.html`);
+    await allStill(page);
+    const results = await page.evaluate(() => {
+      const element = document.createElement('ostrel-kalto');
+      const attributes = () => Object.fromEntries(element.getAttributeNames().map((n) => [n, element.getAttribute(n)]));
+      const properties = () => ({ frame: element.frame, keys: element.keys, paused: element.paused,
+        aspect: element.aspect, simd: element.simd, poster: element.poster });
+      const seen = [properties()];
+      element.frame = 300;
+      element.keys = 'up+right@3';
+      element.paused = true;
+      element.aspect = '4:3';
+      element.simd = 'off';
+      element.poster = 'still.png';
+      seen.push(attributes(), properties());
+      const refused = [];
+      for (const [name, value] of [['frame', -1], ['frame', 2.5], ['frame', 200001], ['frame', '3e2'],
+        ['frame', true], ['aspect', '5:4'], ['simd', 'on'], ['keys', {}], ['poster', 7]]) {
+        try {
+          element[name] = value;
+          refused.push(`${name}=${value} stored`);
+        } catch (error) {
+          refused.push(error.name);
+        }
+      }
+      seen.push(refused, attributes());
+      element.frame = '12';
+      for (const name of ['keys', 'aspect', 'simd', 'poster']) element[name] = null;
+      element.frame = undefined;
+      element.paused = false;
+      seen.push(attributes(), properties());
+      element.setAttribute('frame', 'abc');
+      seen.push(element.frame);
+      return seen;
+    });
+    const defaults = { frame: null, keys: null, paused: false, aspect: '16:10', simd: 'auto', poster: null };
+    const set = { frame: '300', keys: 'up+right@3', paused: '', aspect: '4:3', simd: 'off', poster: 'still.png' };
+    assert.deepEqual(results, [defaults, set,
+      { frame: 300, keys: 'up+right@3', paused: true, aspect: '4:3', simd: 'off', poster: 'still.png' },
+      Array(9).fill('TypeError'), set, {}, defaults, null]);
+    await page.close();
+  });
+
+  // A framework that sets properties before the element's module has run.
+  test('properties set before the element is defined take effect once it is', async () => {
+    const { writeFile } = await import('node:fs/promises');
+    await writeFile(path.join(project, 'early.html'), `<!DOCTYPE html><meta charset="utf-8"><title>early</title>
+<ostrel-kalto id="early"></ostrel-kalto>
+<script>const early = document.getElementById('early'); early.frame = 120; early.keys = '${keys}';</script>
+${ways['import map']}\n`);
+    const page = await browser.newPage();
+    await page.goto(`${projectOrigin}/early.html`);
+    await allStill(page);
+    assert.deepEqual(await page.$eval('#early', (e) => [e.getAttribute('frame'), e.getAttribute('keys')]),
+      ['120', keys]);
+    assertSamePicture(await canvasPixels(page, '#early'), reference.keyed, 'properties set early');
+    await page.close();
+  });
+
+  // What the elements bring to a page that is itself in order: live,
+  // still, paused and in error.
+  test('axe-core finds nothing on a page holding the elements', async () => {
+    const { writeFile } = await import('node:fs/promises');
+    await writeFile(path.join(project, 'accessible.html'), `<!DOCTYPE html><html lang="en"><meta charset="utf-8">
+<title>Elements</title>${ways['import map']}<main><h1>Elements</h1><ostrel-kalto></ostrel-kalto>
+<ostrel-kalto frame="30"></ostrel-kalto><ostrel-kalto paused></ostrel-kalto><ostrel-kalto keys="jump@3"></ostrel-kalto>
+</main></html>\n`);
+    const page = await browser.newPage();
+    await page.goto(`${projectOrigin}/accessible.html`);
+    await page.waitForFunction(() => [...document.querySelectorAll('ostrel-kalto')].map((e) => e.state).join()
+      === 'running,still,paused,error');
+    assert.deepEqual(await axeViolations(page), []);
+    await page.close();
+  });
+
   test('the TypeScript declarations type the element, its API and its events', async () => {
     const { writeFile } = await import('node:fs/promises');
     const file = path.join(project, 'use.ts');
@@ -676,6 +1023,19 @@ const found: OstrelKaltoElement | null = document.querySelector('ostrel-kalto');
 element.setAttribute('keys', 'up+right@30');
 element.keyboardTarget = window;
 element.paused = !element.paused;
+element.frame = 300;
+element.frame = null;
+element.keys = 'enter@3';
+element.aspect = '4:3';
+element.simd = 'off';
+element.poster = 'still.png';
+element.keyboardTarget = null;
+const properties: [number | null, string | null, '16:10' | '4:3', 'auto' | 'off', string | null, EventTarget] =
+  [element.frame, element.keys, element.aspect, element.simd, element.poster, element.keyboardTarget];
+// @ts-expect-error an aspect the element does not take
+element.aspect = '5:4';
+// @ts-expect-error the frame is a number
+const wrongFrame: string = element.frame;
 element.addEventListener('frame', (event) => { const shown: number = event.detail.frame; void shown; });
 const next: number = element.step();
 const pixels: Uint8ClampedArray = element.frameRGBA();
@@ -687,7 +1047,7 @@ element.pause();
 element.play();
 // @ts-expect-error the element has no such method: the declarations are not "any"
 element.rewind();
-void [found, next, pixels, state, build, ready, facts];
+void [found, next, pixels, state, build, ready, facts, properties, wrongFrame];
 `);
     const ts = createRequire(path.join(path.resolve(nodeModules), 'x'))('typescript');
     const program = ts.createProgram([file], { noEmit: true, strict: true, target: ts.ScriptTarget.ES2022,
@@ -696,6 +1056,66 @@ void [found, next, pixels, state, build, ready, facts];
     const problems = ts.getPreEmitDiagnostics(program)
       .map((d) => ts.flattenDiagnosticMessageText(d.messageText, '\n'));
     assert.deepEqual(problems, []);
+  });
+
+  // The frameworks' types come from the tests' own node_modules, linked
+  // into the project as an app that installed them would have them.
+  test('typed in React (tsc --strict), Vue (vue-tsc) and Svelte (svelte-check)', async () => {
+    const { cp, mkdir, symlink } = await import('node:fs/promises');
+    const { execFile } = await import('node:child_process');
+    const { promisify } = await import('node:util');
+    const frameworks = path.join(path.dirname(new URL(import.meta.url).pathname), 'frameworks');
+    const checked = path.join(project, 'frameworks');
+    await cp(frameworks, checked, { recursive: true });
+    await mkdir(path.join(project, 'node_modules/@types'), { recursive: true });
+    for (const name of ['@types/react', 'vue', 'svelte'].filter((n) => !existsSync(path.join(project, 'node_modules', n)))) {
+      await symlink(path.join(path.resolve(nodeModules), name), path.join(project, 'node_modules', name));
+    }
+    const run = (tool, args) => promisify(execFile)(process.execPath, [path.join(path.resolve(nodeModules), tool),
+      ...args], { cwd: checked, encoding: 'utf-8' }).then(({ stdout }) => ({ status: 0, stdout }),
+      (error) => ({ status: error.code, stdout: `${error.stdout}${error.stderr}` }));
+    const [react, vue, svelte] = await Promise.all([
+      run('typescript/bin/tsc', ['-p', 'tsconfig.json']),
+      run('vue-tsc/bin/vue-tsc.js', ['-p', 'tsconfig.json']),
+      run('svelte-check/bin/svelte-check', ['--tsconfig', './tsconfig.json', '--output', 'machine'])]);
+    assert.deepEqual(react, { status: 0, stdout: '' }, 'tsc');
+    assert.deepEqual(vue, { status: 0, stdout: '' }, 'vue-tsc');
+    // Bad.svelte's two mistakes, and nothing else.
+    const problems = svelte.stdout.split('\n').filter((line) => / (ERROR|WARNING) /.test(line));
+    assert.equal(problems.length, 2, svelte.stdout);
+    assert.ok(problems[0].includes('"Bad.svelte"') && problems[0].includes('5:4'), problems[0]);
+    assert.ok(problems[1].includes('"Bad.svelte"') && problems[1].includes("'{}'"), problems[1]);
+  });
+
+  // An app of each framework, built by Vite with its plugin for that
+  // framework, sets frame and keys through the framework's own binding.
+  test('built by Vite for React, Vue and Svelte: the properties set, the frame exact', async () => {
+    const { cp, mkdir, symlink } = await import('node:fs/promises');
+    const modules = path.resolve(nodeModules);
+    const apps = path.join(project, 'apps');
+    await cp(path.join(path.dirname(new URL(import.meta.url).pathname), 'apps'), apps, { recursive: true });
+    for (const name of ['react', 'react-dom']) {
+      await symlink(path.join(modules, name), path.join(project, 'node_modules', name));
+    }
+    const { build } = await import(pathToFileURL(path.join(modules, 'vite/dist/node/index.js')).href);
+    const { default: vue } = await import(pathToFileURL(path.join(modules, '@vitejs/plugin-vue/dist/index.mjs')).href);
+    const { svelte } = await import(pathToFileURL(path.join(modules, '@sveltejs/vite-plugin-svelte/src/index.js')).href);
+    const plugins = {
+      react: [],
+      vue: [vue({ template: { compilerOptions: { isCustomElement: (tag) => tag === 'ostrel-kalto' } } })],
+      svelte: [svelte()],
+    };
+    for (const [name, used] of Object.entries(plugins)) {
+      await mkdir(path.join(apps, name, 'dist'), { recursive: true });
+      await build({ root: path.join(apps, name), base: './', configFile: false, logLevel: 'error', plugins: used,
+        build: { outDir: 'dist', emptyOutDir: true } });
+      const page = await browser.newPage();
+      await page.goto(`${projectOrigin}/apps/${name}/dist/index.html`);
+      await page.waitForFunction(() => document.getElementById('scene')?.state === 'still', { timeout: 60000 });
+      assert.deepEqual(await page.$eval('#scene', (e) => [e.frame, e.keys, e.currentFrame]), [120, keys, 120], name);
+      assertSamePicture(await canvasPixels(page, '#scene'), reference.keyed, `${name}, built by Vite`);
+      await page.close();
+    }
   });
 
   test('attribute changes take effect; the API\'s frame equals the canvas', async () => {
