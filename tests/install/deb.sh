@@ -100,14 +100,13 @@ expect ostrel-frei0r-plugin /usr/lib/frei0r-1/kalto.so /usr/share/kdenlive/gener
 expect gstreamer1.0-ostrel "/usr/lib/$multiarch/gstreamer-1.0/libgstostrel.so"
 expect obs-ostrel "/usr/lib/$multiarch/obs-plugins/ostrel-obs.so" \
     /usr/share/obs/obs-plugins/ostrel-obs/locale/en-US.ini
-dpkg-deb -f "$scratch/one/obs-ostrel_${version}_$arch.deb" Depends | grep -q '\bobs-studio\b' ||
-    fail "obs-ostrel does not depend on obs-studio"
 expect ostrel-screensaver /usr/libexec/xscreensaver/kalto-view /usr/share/xscreensaver/config/kalto-view.xml
 expect ostrel-web /usr/share/ostrel/web/ostrel.html /usr/share/ostrel/web/ostrel-plain.wasm \
     /usr/share/ostrel/web/ostrel-simd.wasm
 # field PACKAGE NAME: the field of the package's control file.
 field() { dpkg-deb -f "$(ls "$scratch/one/$1_${debian_version}"_*.deb)" "$2"; }
 [ "$(field ostrel-web Architecture)" = all ] || fail "ostrel-web is not Architecture: all"
+field obs-ostrel Depends | grep -q '\bobs-studio\b' || fail "obs-ostrel does not depend on obs-studio"
 for expected in kalto-ostrel:same ostrel-dev:same gstreamer1.0-ostrel:same ostrel-web:foreign; do
     [ "$(field "${expected%:*}" Multi-Arch)" = "${expected#*:}" ] ||
         fail "${expected%:*} is Multi-Arch: $(field "${expected%:*}" Multi-Arch), not ${expected#*:}"

@@ -664,6 +664,10 @@ if (group === 'query') {
     await page.keyboard.up('Shift');
     assert.ok((await help()).focusInside, 'Shift+Tab left the help');
     await page.keyboard.press('Escape');
+    // The dialog's close event, which the page answers, comes in a task of
+    // its own after the key: the state is read once it has been handled.
+    await page.waitForFunction(() => document.getElementById('help-button').getAttribute('aria-expanded') === 'false',
+      { timeout: 60000 });
     assert.deepEqual(await help(), { shown: false, modal: false, focusInside: false, expanded: 'false' });
     await page.click('#help-button');
     assert.equal((await help()).modal, true);
