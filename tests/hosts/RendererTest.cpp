@@ -12,6 +12,7 @@
 
 #include "KeyScript.h"
 #include "Pictures.h"
+#include "PngSequence.h"
 #include "Process.h"
 #include "TerminalReport.h"
 
@@ -58,9 +59,7 @@ TEST(RendererTest, WritesExactlyTheRenderedFramesAndColours) {
 
     for (long number = 0; number < frames; ++number) {
         Picture png;
-        const std::string name = "png/frame-" +
-                                 std::string(6 - std::to_string(number).size(), '0') +
-                                 std::to_string(number) + ".png";
+        const std::string name = "png/" + PngSequenceName(number);
         ASSERT_TRUE(ReadPng(folder / name, png)) << name;
         ExpectSamePicture(png, rendered[number], name);
     }
