@@ -50,6 +50,14 @@ CommandLine::CommandLine(int argc, char** argv, std::map<std::string, std::strin
     singleDash_.emplace("-h", "--help");
 }
 
+void CommandLine::Read(const std::map<std::string, OptionReader>& options) {
+    while (Next()) {
+        const auto reader = options.find(option_);
+        if (reader == options.end()) Unknown();
+        reader->second(*this);
+    }
+}
+
 bool CommandLine::Next() {
     RefuseUnusedValue();
     if (next_ >= argc_) return false;

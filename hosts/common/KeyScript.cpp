@@ -79,38 +79,18 @@ std::string Quoted(const std::string& text, size_t from, size_t to) {
     return "\"" + OneLine(text, from, std::min(cut, to)) + (cut < to ? "...\"" : "\"");
 }
 
-}  // namespace
+// One entry of a script: `keys` held from frame `first` to `last`.
+struct Entry {
+    KeySet keys;
+    long first;
+    long last;
+};
 
-std::string QuoteShort(const std::string& text) { return Quoted(text, 0, text.size()); }
-
-std::string KeyScriptFault::Token(const std::string& text) const {
-    const size_t from = std::min(at, text.size());
-    return Quoted(text, from, std::min(text.size(), at + length));
-}
-
-std::string KeyScriptFault::Excerpt(const std::string& text) const {
-    const size_t from = std::min(at, text.size());
-    const size_t tokenEnd = CharactersOn(text, from, TokenShown);
-    const size_t to = std::min(std::min(text.size(), at + length), tokenEnd);
-    const size_t start = CharactersBack(text, from, ContextShown);
-    const size_t end = CharactersOn(text, to, ContextShown);
-    const std::string before = start > 0 ? "..." : "";
-    const std::string line = before + OneLine(text, start, end) + (end < text.size() ? "..." : "");
-    // A token that starts at the end (a missing one) still gets its caret.
-    const size_t carets = std::max<size_t>(1, Columns(text, from, to));
-    return "  " + line + "\n  " + std::string(before.size() + Columns(text, start, from), ' ') +
-           std::string(carets, '^');
-}
-
-bool KeyScript::Read(const std::string& text, long frames, KeyScript& script,
-                     KeyScriptFault& fault) {
+// Reads `text`, for a run of `frames` frames, into its entries in the
+// order written. On a bad token returns false and describes it in `fault`.
+bool ReadEntries(const std::string& text, long frames, std::vector<Entry>& entries,
+                 KeyScriptFault& fault) {
     if (text.empty()) return Refuse(fault, 0, 0, "the script is empty");
-    struct Entry {
-        KeySet keys;
-        long first;
-        long last;
-    };
-    std::vector<Entry> entries;
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = FindIn(text, start, text.size(), ',');
@@ -148,7 +128,12 @@ bool KeyScript::Read(const std::string& text, long frames, KeyScript& script,
         entries.push_back(entry);
         start = end + 1;
     }
+    return true;
+}
 
+// The frames on which the keys held change, in frame order, and the keys
+// held from each on.
+std::vector<std::pair<long, KeySet>> Sweep(const std::vector<Entry>& entries) {
     // Each key is held where at least one of its entries covers the frame:
     // count, per key, the entries begun and not yet ended.
     // frame, and i + 1 where entry i begins or -(i + 1) after it ends
@@ -160,7 +145,7 @@ bool KeyScript::Read(const std::string& text, long frames, KeyScript& script,
     }
     std::sort(edges.begin(), edges.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    KeyScript read;
+    std::vector<std::pair<long, KeySet>> changes;
     std::array<long, 8> covering{};
     for (size_t i = 0; i < edges.size();) {
         const long frame = edges[i].first;
@@ -173,10 +158,40 @@ bool KeyScript::Read(const std::string& text, long frames, KeyScript& script,
         KeySet held = 0;
         for (size_t bit = 0; bit < covering.size(); ++bit)
             if (covering[bit] > 0) held |= static_cast<KeySet>(1u << bit);
-        const KeySet before = read.changes_.empty() ? 0 : read.changes_.back().second;
-        if (held != before) read.changes_.push_back({frame, held});
+        const KeySet before = changes.empty() ? 0 : changes.back().second;
+        if (held != before) changes.push_back({frame, held});
     }
-    script = std::move(read);
+    return changes;
+}
+
+}  // namespace
+
+std::string QuoteShort(const std::string& text) { return Quoted(text, 0, text.size()); }
+
+std::string KeyScriptFault::Token(const std::string& text) const {
+    const size_t from = std::min(at, text.size());
+    return Quoted(text, from, std::min(text.size(), at + length));
+}
+
+std::string KeyScriptFault::Excerpt(const std::string& text) const {
+    const size_t from = std::min(at, text.size());
+    const size_t tokenEnd = CharactersOn(text, from, TokenShown);
+    const size_t to = std::min(std::min(text.size(), at + length), tokenEnd);
+    const size_t start = CharactersBack(text, from, ContextShown);
+    const size_t end = CharactersOn(text, to, ContextShown);
+    const std::string before = start > 0 ? "..." : "";
+    const std::string line = before + OneLine(text, start, end) + (end < text.size() ? "..." : "");
+    // A token that starts at the end (a missing one) still gets its caret.
+    const size_t carets = std::max<size_t>(1, Columns(text, from, to));
+    return "  " + line + "\n  " + std::string(before.size() + Columns(text, start, from), ' ') +
+           std::string(carets, '^');
+}
+
+bool KeyScript::Read(const std::string& text, long frames, KeyScript& script,
+                     KeyScriptFault& fault) {
+    std::vector<Entry> entries;
+    if (!ReadEntries(text, frames, entries, fault)) return false;
+    script.changes_ = Sweep(entries);
     return true;
 }
 

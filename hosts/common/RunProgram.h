@@ -1,13 +1,25 @@
-// The whole of a host program's main.
+// The whole of a host program's main, and how its messages and failures are said.
 #pragma once
 
 #include <ostrel/Version.h>
 
 #include <cstdio>
+#include <string>
 
 #include "CommandLine.h"
 
 namespace kalto {
+
+// Prints "<program>: <message>" on standard error.
+inline void Complain(const char* program, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+}
+
+// For a run that failed: says why and gives its exit status, 1.
+inline int Fail(const char* program, const std::string& message) {
+    Complain(program, message);
+    return 1;
+}
 
 // Reads the program's Options (which have `help` and `version` flags) with
 // `parse`, prints `usage` for --help and the project's version for
@@ -20,7 +32,8 @@ int RunProgram(const char* program, int argc, char** argv, Options (*parse)(int,
     try {
         options = parse(argc, argv);
     } catch (const UsageError& refusal) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program, refusal.what(), program);
+        Complain(program, refusal.what());
+        std::fprintf(stderr, "Try '%s --help'.\n", program);
         return 2;
     }
     if (options.help) {

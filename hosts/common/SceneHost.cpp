@@ -1,5 +1,7 @@
 #include "SceneHost.h"
 
+#include <cstring>
+
 namespace kalto {
 namespace {
 
@@ -39,6 +41,11 @@ void SceneHost::Advance(KeySet keys) {
     scene_.Step();
     scene_.PanPoll();
     ++frameNumber_;
+}
+
+void SceneHost::Restore(long number, const uint8_t* frame) {
+    std::memcpy(frame_, frame, ostrel::FrameSize);
+    frameNumber_ = number;
 }
 
 bool SceneHost::IsKeyDown(int virtualKey) const {

@@ -37,6 +37,11 @@ public:
     // Makes the next frame: holds `keys` for it, then Step, then PanPoll.
     void Advance(KeySet keys);
 
+    // Puts back `frame`, as it was just after frame `number` was made, so
+    // that the next Advance makes frame number + 1 from it. What the scene
+    // keeps besides the frame (its generator) is the caller's to put back.
+    void Restore(long number, const uint8_t* frame);
+
     // The number of the frame the frame buffer holds: 0 after Start.
     long FrameNumber() const { return frameNumber_; }
     const uint8_t* Frame() const { return frame_; }

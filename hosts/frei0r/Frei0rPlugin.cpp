@@ -8,6 +8,7 @@
 
 #include "Frei0rApi.h"
 #include "PluginInstance.h"
+#include "SceneDescription.h"
 
 #define PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -38,9 +39,9 @@ PLUGIN_EXPORT void f0r_get_plugin_info(f0r_plugin_info_t* info) {
     info->major_version = OSTREL_VERSION_MAJOR;
     info->minor_version = OSTREL_VERSION_MINOR;
     info->num_params = ParameterCount;
-    info->explanation =
-        "Flowing green noise, 320x200 at 70 frames a second, re-seeded and panned "
-        "as you choose";
+    info->explanation = "Kalto's " KALTO_SCENE_NOISE
+                        ", 320x200 at 70 frames a second, "
+                        "re-seeded and panned as you choose";
 }
 
 PLUGIN_EXPORT void f0r_get_param_info(f0r_param_info_t* info, int index) {

@@ -19,6 +19,7 @@
 #include "FrameTimeline.h"
 #include "KeyScript.h"
 #include "NearestScaler.h"
+#include "SceneDescription.h"
 #include "SourceUri.h"
 
 GST_DEBUG_CATEGORY_STATIC(ostrel_src_debug);
@@ -743,7 +744,7 @@ void ostrel_src_class_init(OstrelSrcClass* klass) {
 
     gst_element_class_set_static_metadata(
         elementClass, "Kalto scene source", "Source/Video",
-        "Creates Kalto's flowing green noise, re-seeded and panned by keys", Author);
+        "Creates Kalto's " KALTO_SCENE_NOISE ", re-seeded and panned by keys", Author);
     GstCaps* templateCaps = gst_caps_from_string(CapsTemplate().c_str());
     gst_element_class_add_pad_template(
         elementClass, gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS, templateCaps));

@@ -14,15 +14,14 @@
 // one thread at a time. Their scene calls take turns (SceneTurn).
 #pragma once
 
-#include <ostrel/HostServices.h>
 #include <ostrel/Scene.h>
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 
 #include "Checkpoints.h"
-#include "FrameBitmap.h"
 #include "KeyScript.h"
+#include "SceneHost.h"
 
 namespace kalto::kit {
 
@@ -42,7 +41,7 @@ public:
     FrameTimeline(const FrameTimeline&) = delete;
     FrameTimeline& operator=(const FrameTimeline&) = delete;
 
-    bool Started() const { return scene_ != nullptr; }
+    bool Started() const { return host_.has_value(); }
 
     // The keys of the script from now on. Frames made that the new script
     // would make differently are forgotten.
@@ -58,28 +57,26 @@ public:
     bool GoTo(long number);
 
     // The current frame, -1 when the script has changed it and it is to be
-    // made again.
-    long FrameNumber() const { return number_; }
-    const uint8_t* Frame() const { return frame_; }
-    const RGBQUAD* Colours() const { return bitmap_.colours; }
+    // made again, or when the timeline has not started.
+    long FrameNumber() const { return host_ && !remake_ ? host_->FrameNumber() : -1; }
+    // The frame and its colours, of a started timeline.
+    const uint8_t* Frame() const { return host_->Frame(); }
+    const RGBQUAD* Colours() const { return host_->Colours(); }
     const Checkpoints& Saved() const { return checkpoints_; }
 
 private:
-    static int KeyDown(void* context, int virtualKey);
+    void Stop();
 
     ostrel::Scene* scene_ = nullptr;
-    uint8_t frame_[ostrel::FrameSize] = {};
-    FrameBitmap bitmap_;
-    // The scene's host services: the keys of the frame being made; no
-    // repaint (frames are drawn when asked for); no system palette.
-    KaltoHostServices services_;
-    ostrel::HostView view_ = {};
+    // The scene's host side and its services table: the keys of the frame
+    // being made; no repaint handler (frames are drawn when asked for); a
+    // black system palette.
+    std::optional<SceneHost> host_;
     uint32_t generatorState_;
     long stepsPerCall_;
-    long number_ = -1;
+    bool remake_ = false;
     KeyScript script_;
     KeySet held_ = 0;
-    KeySet making_ = 0;
     Checkpoints checkpoints_;
 };
 

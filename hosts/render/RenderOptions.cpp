@@ -44,45 +44,35 @@ RenderOptions ParseRenderOptions(int argc, char** argv) {
     RenderOptions options;
     std::string keys;
     bool webpTuned = false;
-    CommandLine line(argc, argv);
-    while (line.Next()) {
-        const std::string& option = line.Option();
-        if (option == "--frames") {
-            options.frames = line.Number(1, 100000000);
-        } else if (option == "--fps") {
-            options.fps = line.Number(1, 1000);
-        } else if (option == "--keys") {
-            keys = line.Value();
-        } else if (option == "--gif") {
-            options.gif = line.Path();
-        } else if (option == "--webp") {
-            options.webp = line.Path();
-        } else if (option == "--webp-quality") {
-            options.webpQuality = static_cast<int>(line.Number(0, 100));
-            webpTuned = true;
-        } else if (option == "--webp-effort") {
-            options.webpEffort = static_cast<int>(line.Number(0, 6));
-            webpTuned = true;
-        } else if (option == "--png") {
-            options.pngFolder = line.Path();
-        } else if (option == "--raw") {
-            options.raw = line.Path();
-        } else if (option == "--module") {
-            options.module = line.Path();
-        } else if (option == "--threads") {
-            options.threads = static_cast<int>(line.Number(1, MostThreads));
-        } else if (option == "--force") {
-            options.force = true;
-        } else if (option == "--quiet") {
-            options.quiet = true;
-        } else if (option == "--help") {
-            options.help = true;
-        } else if (option == "--version") {
-            options.version = true;
-        } else {
-            line.Unknown();
-        }
-    }
+    CommandLine(argc, argv)
+        .Read({
+            {"--frames", [&](CommandLine& line) { options.frames = line.Number(1, 100000000); }},
+            {"--fps", [&](CommandLine& line) { options.fps = line.Number(1, 1000); }},
+            {"--keys", [&](CommandLine& line) { keys = line.Value(); }},
+            {"--gif", [&](CommandLine& line) { options.gif = line.Path(); }},
+            {"--webp", [&](CommandLine& line) { options.webp = line.Path(); }},
+            {"--webp-quality",
+             [&](CommandLine& line) {
+                 options.webpQuality = static_cast<int>(line.Number(0, 100));
+                 webpTuned = true;
+             }},
+            {"--webp-effort",
+             [&](CommandLine& line) {
+                 options.webpEffort = static_cast<int>(line.Number(0, 6));
+                 webpTuned = true;
+             }},
+            {"--png", [&](CommandLine& line) { options.pngFolder = line.Path(); }},
+            {"--raw", [&](CommandLine& line) { options.raw = line.Path(); }},
+            {"--module", [&](CommandLine& line) { options.module = line.Path(); }},
+            {"--threads",
+             [&](CommandLine& line) {
+                 options.threads = static_cast<int>(line.Number(1, MostThreads));
+             }},
+            {"--force", [&](CommandLine&) { options.force = true; }},
+            {"--quiet", [&](CommandLine&) { options.quiet = true; }},
+            {"--help", [&](CommandLine&) { options.help = true; }},
+            {"--version", [&](CommandLine&) { options.version = true; }},
+        });
     if (options.help || options.version) return options;
     // Read last, since which frames exist depends on --frames.
     if (!keys.empty()) options.keys = KeyScript::Parse(keys, options.frames);

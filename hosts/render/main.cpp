@@ -25,11 +25,6 @@ constexpr char Program[] = "kalto-render";
 
 using Sinks = std::vector<std::unique_ptr<FrameSink>>;
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", Program, message.c_str());
-    return 1;
-}
-
 bool Add(std::unique_ptr<FrameSink> sink, Sinks& sinks) {
     if (sink == nullptr) return false;
     sinks.push_back(std::move(sink));
@@ -79,7 +74,8 @@ void ReportOutputs(const RenderOptions& options) {
 int RenderInto(const RenderOptions& options, SceneModule& module, WorkerPool& pool, Sinks& sinks) {
     std::string error;
     // An ending signal interrupts the opening of a FIFO nobody reads.
-    if (!OpenSinks(options, pool, sinks, error)) return EndingSignal() != 0 ? 1 : Fail(error);
+    if (!OpenSinks(options, pool, sinks, error))
+        return EndingSignal() != 0 ? 1 : Fail(Program, error);
 
     // For a person watching: never into a file or a pipe.
     const bool toPerson = !options.quiet && isatty(STDERR_FILENO) == 1;
@@ -101,13 +97,13 @@ int RenderInto(const RenderOptions& options, SceneModule& module, WorkerPool& po
         });
     progress.End();
     if (EndingSignal() != 0) return 1;
-    if (!error.empty()) return Fail(error);
+    if (!error.empty()) return Fail(Program, error);
     for (auto& sink : sinks)
-        if (!sink->Finish(error)) return Fail(error);
+        if (!sink->Finish(error)) return Fail(Program, error);
     // Once the outputs start going into place, the run is no longer stopped.
     if (EndingSignal() != 0) return 1;
     for (auto& sink : sinks)
-        if (!sink->Commit(error)) return Fail(error);
+        if (!sink->Commit(error)) return Fail(Program, error);
     if (toPerson) ReportOutputs(options);
     return 0;
 }
@@ -116,7 +112,7 @@ int Render(const RenderOptions& options) {
     std::string error;
     auto module =
         SceneModule::Open(options.module.empty() ? DefaultModulePath() : options.module, error);
-    if (module == nullptr) return Fail(error);
+    if (module == nullptr) return Fail(Program, error);
     CatchEndingSignals();
     int status = 0;
     {

@@ -89,67 +89,67 @@ ViewOptions ParseViewOptions(int argc, char** argv) {
     std::vector<std::string> words = TwoDashes(argc, argv);
     std::vector<char*> pointers;
     for (std::string& word : words) pointers.push_back(&word[0]);
-    CommandLine line(static_cast<int>(pointers.size()), pointers.data());
-    while (line.Next()) {
-        const std::string& option = line.Option();
-        if (option == "--scale") {
-            options.scale = static_cast<int>(line.Number(1, 16));
-        } else if (option == "--aspect") {
-            const std::string aspect = line.Value();
-            if (aspect != "4:3" && aspect != "16:10")
-                throw UsageError("--aspect is 4:3 or 16:10, not \"" + aspect + "\"");
-            options.fourByThree = aspect == "4:3";
-        } else if (option == "--fps" && showsFrameRate) {
-            options.showFrameRate = true;
-        } else if (option == "--rate" || option == "--fps") {
-            options.rate = line.Number(1, 1000);
-        } else if (option == "--no-fps") {
-            options.showFrameRate = false;
-        } else if (option == "--renderer") {
-            const std::string renderer = line.Value();
-            if (renderer == "software")
-                options.renderer = Renderer::Software;
-            else if (renderer == "gpu")
-                options.renderer = Renderer::Gpu;
-            else if (renderer != "auto")
-                throw UsageError("--renderer is software, gpu or auto, not \"" + renderer + "\"");
-        } else if (option == "--display") {
-            options.display = line.Value();
-        } else if (option == "--window") {
+    CommandLine(static_cast<int>(pointers.size()), pointers.data())
+        .Read({
+            {"--scale",
+             [&](CommandLine& line) { options.scale = static_cast<int>(line.Number(1, 16)); }},
+            {"--aspect",
+             [&](CommandLine& line) {
+                 const std::string aspect = line.Value();
+                 if (aspect != "4:3" && aspect != "16:10")
+                     throw UsageError("--aspect is 4:3 or 16:10, not \"" + aspect + "\"");
+                 options.fourByThree = aspect == "4:3";
+             }},
+            {"--fps",
+             [&](CommandLine& line) {
+                 if (showsFrameRate)
+                     options.showFrameRate = true;
+                 else
+                     options.rate = line.Number(1, 1000);
+             }},
+            {"--rate", [&](CommandLine& line) { options.rate = line.Number(1, 1000); }},
+            {"--no-fps", [&](CommandLine&) { options.showFrameRate = false; }},
+            {"--renderer",
+             [&](CommandLine& line) {
+                 const std::string renderer = line.Value();
+                 if (renderer == "software")
+                     options.renderer = Renderer::Software;
+                 else if (renderer == "gpu")
+                     options.renderer = Renderer::Gpu;
+                 else if (renderer != "auto")
+                     throw UsageError("--renderer is software, gpu or auto, not \"" + renderer +
+                                      "\"");
+             }},
+            {"--display", [&](CommandLine& line) { options.display = line.Value(); }},
             // A window of its own, as without --root or --window-id.
-        } else if (option == "--frames") {
-            options.frames = line.Number(1, 1000000000);
-        } else if (option == "--module") {
-            options.module = line.Path();
-        } else if (option == "--save-folder") {
-            options.saveFolder = line.Path();
-        } else if (option == "--paused") {
-            options.paused = true;
-        } else if (option == "--help") {
-            options.help = true;
-        } else if (option == "--version") {
-            options.version = true;
-        } else if (option == "--window-id") {
-            const std::string id = line.Value();
-            options.windowId = ParseWindowId(id);
-            if (options.windowId == 0)
-                throw UsageError("--window-id takes an X window id (0x1e00007, 31457287), not \"" +
-                                 id + "\"");
-        } else if (option == "--root") {
-            options.root = true;
-        } else if (option == "--reseed") {
-            options.reseedSeconds = line.Number(0, 86400);
-        } else if (option == "--pan") {
-            const std::string directions = line.Value();
-            const KeyNames names = ReadKeyNames(directions, 0, directions.size());
-            if (names.keys == 0 || (names.keys & KeyEnter) != 0)
-                throw UsageError("--pan takes arrows joined by + (up+right), not \"" + directions +
-                                 "\"");
-            options.pan = names.keys;
-        } else {
-            line.Unknown();
-        }
-    }
+            {"--window", [](CommandLine&) {}},
+            {"--frames", [&](CommandLine& line) { options.frames = line.Number(1, 1000000000); }},
+            {"--module", [&](CommandLine& line) { options.module = line.Path(); }},
+            {"--save-folder", [&](CommandLine& line) { options.saveFolder = line.Path(); }},
+            {"--paused", [&](CommandLine&) { options.paused = true; }},
+            {"--help", [&](CommandLine&) { options.help = true; }},
+            {"--version", [&](CommandLine&) { options.version = true; }},
+            {"--window-id",
+             [&](CommandLine& line) {
+                 const std::string id = line.Value();
+                 options.windowId = ParseWindowId(id);
+                 if (options.windowId == 0)
+                     throw UsageError(
+                         "--window-id takes an X window id (0x1e00007, 31457287), not \"" + id +
+                         "\"");
+             }},
+            {"--root", [&](CommandLine&) { options.root = true; }},
+            {"--reseed", [&](CommandLine& line) { options.reseedSeconds = line.Number(0, 86400); }},
+            {"--pan",
+             [&](CommandLine& line) {
+                 const std::string directions = line.Value();
+                 const KeyNames names = ReadKeyNames(directions, 0, directions.size());
+                 if (names.keys == 0 || (names.keys & KeyEnter) != 0)
+                     throw UsageError("--pan takes arrows joined by + (up+right), not \"" +
+                                      directions + "\"");
+                 options.pan = names.keys;
+             }},
+        });
     return options;
 }
 

@@ -25,11 +25,6 @@ using namespace kalto;
 
 constexpr char Program[] = "kalto-view";
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", Program, message.c_str());
-    return 1;
-}
-
 // The scene's key for an SDL key, or 0.
 KeySet SceneKeyFor(SDL_Scancode code) {
     switch (code) {
@@ -186,7 +181,7 @@ private:
             std::printf("%s: saved %s\n", Program, path.c_str());
             std::fflush(stdout);
         } else {
-            std::fprintf(stderr, "%s: %s\n", Program, error.c_str());
+            Complain(Program, error);
         }
     }
 
@@ -209,11 +204,11 @@ int View(const ViewOptions& options) {
     std::string error;
     auto module =
         SceneModule::Open(options.module.empty() ? DefaultModulePath() : options.module, error);
-    if (module == nullptr) return Fail(error);
+    if (module == nullptr) return Fail(Program, error);
     std::unique_ptr<Screen> screen = Screen::Open(options, error);
-    if (screen == nullptr) return Fail(error);
+    if (screen == nullptr) return Fail(Program, error);
     SceneHost host(module->GetScene());
-    return Viewer(options, host, *screen).Run(error) ? 0 : Fail(error);
+    return Viewer(options, host, *screen).Run(error) ? 0 : Fail(Program, error);
 }
 
 }  // namespace

@@ -17,20 +17,17 @@ std::string Read(std::vector<std::string> arguments) {
     for (std::string& argument : arguments) argv.push_back(argument.data());
     CommandLine line(static_cast<int>(argv.size()), argv.data(), {{"-fps", "--show-fps"}});
     std::string read;
+    auto say = [&](const std::string& said) { read += (read.empty() ? "" : " ") + said; };
     try {
-        while (line.Next()) {
-            const std::string option = line.Option();
-            std::string said = option.size() > 2 ? option.substr(2) : option;
-            if (option == "--frames")
-                said += "=" + std::to_string(line.Number(1, 100));
-            else if (option == "--gif")
-                said += "=" + line.Path();
-            else if (option == "--keys")
-                said += "=" + line.Value();
-            else if (option != "--force" && option != "--help" && option != "--show-fps")
-                line.Unknown();
-            read += (read.empty() ? "" : " ") + said;
-        }
+        line.Read({
+            {"--frames",
+             [&](CommandLine& with) { say("frames=" + std::to_string(with.Number(1, 100))); }},
+            {"--gif", [&](CommandLine& with) { say("gif=" + with.Path()); }},
+            {"--keys", [&](CommandLine& with) { say("keys=" + with.Value()); }},
+            {"--force", [&](CommandLine&) { say("force"); }},
+            {"--help", [&](CommandLine&) { say("help"); }},
+            {"--show-fps", [&](CommandLine&) { say("show-fps"); }},
+        });
     } catch (const UsageError& refusal) {
         return refusal.what();
     }

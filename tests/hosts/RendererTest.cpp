@@ -12,6 +12,7 @@
 
 #include "KeyScript.h"
 #include "Pictures.h"
+#include "PngSequence.h"
 #include "Process.h"
 #include "TerminalReport.h"
 
@@ -58,9 +59,7 @@ TEST(RendererTest, WritesExactlyTheRenderedFramesAndColours) {
 
     for (long number = 0; number < frames; ++number) {
         Picture png;
-        const std::string name = "png/frame-" +
-                                 std::string(6 - std::to_string(number).size(), '0') +
-                                 std::to_string(number) + ".png";
+        const std::string name = "png/" + PngSequenceName(number);
         ASSERT_TRUE(ReadPng(folder / name, png)) << name;
         ExpectSamePicture(png, rendered[number], name);
     }
@@ -80,9 +79,10 @@ TEST(RendererTest, WritesExactlyTheRenderedFramesAndColours) {
     long start = 0;
     for (size_t shown = 0; shown < gif.size(); ++shown) {
         const long number = FrameDueAt(start, fps);
-        ASSERT_LT(number, frames);
-        ExpectSamePicture(gif[shown], rendered[number], "GIF image " + std::to_string(shown));
-        EXPECT_GE(gif[shown].delay, 2);
+        const std::string image = "GIF image " + std::to_string(shown);
+        ASSERT_LT(number, frames) << image;
+        ExpectSamePicture(gif[shown], rendered[number], image);
+        EXPECT_GE(gif[shown].delay, 2) << image;
         start += gif[shown].delay;
     }
     EXPECT_EQ(start, std::lround(frames * 100.0 / fps)) << "the GIF lasts as long as the run";
@@ -95,10 +95,12 @@ TEST(RendererTest, TenSecondGifHoldsDelaysForTheRealSpeed) {
     std::vector<Picture> gif;
     ASSERT_TRUE(ReadGif(folder / "ten.gif", gif));
     int total = 0;
-    for (const Picture& picture : gif) {
-        EXPECT_GE(picture.delay, 2) << "browsers slow down shorter delays";
-        EXPECT_LE(picture.delay, 4) << "an image stands for at most three frames";
-        total += picture.delay;
+    for (size_t shown = 0; shown < gif.size(); ++shown) {
+        EXPECT_GE(gif[shown].delay, 2)
+            << "image " << shown << ": browsers slow down shorter delays";
+        EXPECT_LE(gif[shown].delay, 4)
+            << "image " << shown << ": an image stands for at most three frames";
+        total += gif[shown].delay;
     }
     EXPECT_EQ(total, 1000) << "700 frames at 70 fps are ten seconds";
     EXPECT_GE(gif.size(), 1000u / 3) << "hardly fewer images than GIF delays allow";

@@ -154,7 +154,8 @@ TEST(ModuleLoadTest, WithoutAUsableTableTheModuleDoesWithoutServices) {
         EXPECT_FALSE(LooksLikeBlocks(host.frame));
         EXPECT_EQ(host.keyQuestions, 0);
         EXPECT_EQ(host.repaints, 0);
-        EXPECT_EQ(host.bitmap.colours[200].rgbGreen, 200) << "the palette is written all the same";
+        EXPECT_EQ(int{host.bitmap.colours[200].rgbGreen}, 200)
+            << "entry 200: the palette is written all the same";
         delete host.scene;
     }
 }
