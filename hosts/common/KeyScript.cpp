@@ -35,42 +35,75 @@ size_t FindIn(const std::string& text, size_t from, size_t to, char what) {
                                text.begin());
 }
 
-bool ContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+// Where the character at text[at] ends: after a whole UTF-8 sequence, or
+// after one byte where none starts (a stray continuation byte, a cut,
+// overlong or surrogate sequence), which a message shows as U+FFFD.
+size_t CharacterEnd(const std::string& text, size_t at) {
+    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned lead = byte(at);
+    size_t length = 1;
+    unsigned low = 0x80, high = 0xBF;  // what the byte after the lead may be
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    }
+    if (length == 1 || at + length > text.size()) return at + 1;
+    for (size_t i = 1; i < length; ++i) {
+        const unsigned c = byte(at + i);
+        if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return at + 1;
+    }
+    return at + length;
+}
 
-// The characters (not bytes) of text[from, to): what a terminal shows.
+// The characters of text[from, to): what a terminal shows.
 size_t Columns(const std::string& text, size_t from, size_t to) {
     size_t columns = 0;
-    for (size_t i = from; i < to; ++i) columns += ContinuationByte(text[i]) ? 0 : 1;
+    for (size_t i = from; i < to; i = CharacterEnd(text, i)) ++columns;
     return columns;
 }
 
-// `at` moved back by up to `count` characters, never into a character.
+// `at` moved back by up to `count` characters.
 size_t CharactersBack(const std::string& text, size_t at, size_t count) {
-    while (at > 0 && count > 0) {
-        --at;
-        if (!ContinuationByte(text[at])) --count;
+    for (; at > 0 && count > 0; --count) {
+        size_t start = at - 1;
+        for (size_t length = 2; length <= 4 && length <= at; ++length)
+            if (CharacterEnd(text, at - length) == at) start = at - length;
+        at = start;
     }
     return at;
 }
 
-// `at` moved on by up to `count` characters, never into a character (stray
-// continuation bytes count as part of the character before them).
+// `at` moved on by up to `count` characters.
 size_t CharactersOn(const std::string& text, size_t at, size_t count) {
-    while (at < text.size() && ContinuationByte(text[at])) ++at;
-    while (at < text.size() && count > 0) {
-        ++at;
-        while (at < text.size() && ContinuationByte(text[at])) ++at;
-        --count;
-    }
+    for (; at < text.size() && count > 0; --count) at = CharacterEnd(text, at);
     return at;
 }
 
-// text[from, to) as one line: control characters (a pasted line break, a
-// tab) become spaces, each still one column under which a caret can go.
+// text[from, to) as one line of valid UTF-8: control characters (a pasted
+// line break, a tab) become spaces and bytes of no character U+FFFD, each
+// still one column under which a caret can go.
 std::string OneLine(const std::string& text, size_t from, size_t to) {
-    std::string line = text.substr(from, to - from);
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    std::string line;
+    for (size_t i = from; i < to;) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t end = CharacterEnd(text, i);
+        if (end > to || (end == i + 1 && c >= 0x80)) {
+            line += "\xEF\xBF\xBD";
+            end = i + 1;
+        } else if (c < 0x20 || c == 0x7F) {
+            line += ' ';
+        } else {
+            line.append(text, i, end - i);
+        }
+        i = end;
+    }
     return line;
 }
 

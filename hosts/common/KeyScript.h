@@ -26,7 +26,8 @@ struct KeyScriptFault {
     std::string reason;
 
     // The bad token in double quotes, cut to its first 40 characters. Both
-    // quote on one line: control characters show as spaces.
+    // quote on one line of valid UTF-8: control characters show as spaces,
+    // bytes that are no UTF-8 character as U+FFFD.
     std::string Token(const std::string& text) const;
     // Two lines, each indented by two spaces: a window of the script around
     // the bad token (at most 100 characters; "..." marks a cut), and carets

@@ -1,8 +1,9 @@
 // Arbitrary text as a key script, for a run of a length the input's first
 // bytes pick. Either it reads, and the keys of every frame where they
 // change agree with a plain reading of the entries' runs; or it is refused
-// with a fault inside the text and a message that quotes the bad token
-// from the text, in a bounded window, with one caret per character.
+// with a fault inside the text and a message of valid UTF-8 that quotes
+// the bad token from the text, in a bounded window, with one caret per
+// character.
 // (The time each input may take is libFuzzer's -timeout.)
 #include <stddef.h>
 #include <stdint.h>
@@ -12,20 +13,26 @@
 
 #include "FuzzCheck.h"
 #include "KeyScript.h"
+#include "Utf8.h"
 
 namespace {
 
-// As messages show text: control characters as spaces.
-std::string Shown(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    return text;
-}
-
-size_t Characters(const std::string& text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+// As messages show text: control characters as spaces, bytes of no
+// character as U+FFFD.
+std::string Shown(const std::string& text) {
+    std::string shown;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = Utf8Length(text, at);
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (length == 0)
+            shown += "\xEF\xBF\xBD";
+        else if (c < 0x20 || c == 0x7F)
+            shown += ' ';
+        else
+            shown.append(text, at, length);
+        at += length == 0 ? 1 : length;
+    }
+    return shown;
 }
 
 }  // namespace
@@ -53,21 +60,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // characters ("..." says so).
     const std::string bad = Shown(text.substr(fault.at, fault.length));
     const std::string token = fault.Token(text);
-    const bool cut = Characters(bad) > 40;
+    const bool cut = Utf8Characters(bad) > 40;
     Check(token.size() >= (cut ? 5u : 2u) && token.front() == '"' && token.back() == '"');
+    Check(ValidUtf8(token));
     const std::string quoted = token.substr(1, token.size() - (cut ? 5 : 2));
     Check(bad.compare(0, quoted.size(), quoted) == 0);
-    Check(Characters(quoted) == std::min<size_t>(40, Characters(bad)));
+    Check(Utf8Characters(quoted) == std::min<size_t>(40, Utf8Characters(bad)));
     // Two lines: the window, then as many carets as the token has
     // characters shown, each under its character.
     const std::string excerpt = fault.Excerpt(text);
+    Check(ValidUtf8(excerpt));
     Check(excerpt.size() <= 2 * (2 + 3 + 100 * 4 + 3));
     const size_t lineEnd = excerpt.find('\n');
     Check(lineEnd != std::string::npos && excerpt.find('\n', lineEnd + 1) == std::string::npos);
     const std::string carets = excerpt.substr(lineEnd + 1);
     const size_t first = carets.find('^');
     Check(first != std::string::npos);
-    Check(carets.size() - first == std::max<size_t>(1, Characters(quoted)));
-    Check(first <= Characters(excerpt.substr(0, lineEnd)));
+    Check(carets.size() - first == std::max<size_t>(1, Utf8Characters(quoted)));
+    Check(first <= Utf8Characters(excerpt.substr(0, lineEnd)));
     return 0;
 }

@@ -1,14 +1,15 @@
 // Arbitrary text as the query of an ostrel:// address. Either it reads,
 // and the address written from what was read reads back to the same
-// settings; or it is refused with a message of one short line.
+// settings; or it is refused with a message of one short line of valid
+// UTF-8.
 #include <stddef.h>
 #include <stdint.h>
 
-#include <algorithm>
 #include <string>
 
 #include "FuzzCheck.h"
 #include "SourceUri.h"
+#include "Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using kalto::KeyScript;
@@ -18,13 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string refusal;
     if (!kalto::gst::ReadSourceUri(uri, settings, refusal)) {
         Check(!refusal.empty() && refusal.find('\n') == std::string::npos);
-        // A quoted piece is at most 40 characters (counted as the key
-        // script's quotes count them: stray UTF-8 continuation bytes go
-        // with the character before them).
-        const auto characters = std::count_if(refusal.begin(), refusal.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        });
-        Check(characters < 200);
+        // One line of valid UTF-8 whatever the address held (a quoted piece
+        // is at most 40 characters).
+        Check(ValidUtf8(refusal) && Utf8Characters(refusal) < 200);
         return 0;
     }
     Check(settings.frames >= 1 && settings.frames <= KeyScript::Endless);

@@ -156,6 +156,52 @@ TEST(KeyScriptTest, ALongScriptIsShownAsAWindowAroundTheBadToken) {
     }
 }
 
+// Whatever bytes a script holds, its refusal is valid UTF-8 of a bounded
+// size: a byte that starts no character shows as U+FFFD, one column with
+// its caret, and a whole character as itself.
+TEST(KeyScriptTest, ARefusalShowsBytesOfNoCharacterAsReplacements) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    const struct {
+        std::string script;
+        std::string token;   // as the refusal quotes it
+        std::string line;    // the script as shown
+        std::string carets;  // the line under it
+    } cases[] = {
+        {"up@1,l\xFF"
+         "ft@2",
+         "\"l" + replacement + "ft\"", "up@1,l" + replacement + "ft@2", "     ^^^^"},
+        {"up@1,l\xC3\xA9@2", "\"l\xC3\xA9\"", "up@1,l\xC3\xA9@2", "     ^^"},
+        // A surrogate, an overlong slash and a sequence cut by the end.
+        {"up@1,\xED\xA0\x80@2", "\"" + replacement + replacement + replacement + "\"",
+         "up@1," + replacement + replacement + replacement + "@2", "     ^^^"},
+        {"up@1,\xC0\xAF@2", "\"" + replacement + replacement + "\"",
+         "up@1," + replacement + replacement + "@2", "     ^^"},
+        {"up@1,\xE2\x82", "\"" + replacement + replacement + "\"",
+         "up@1," + replacement + replacement, "     ^^"},
+    };
+    for (const auto& shown : cases) {
+        KeyScript script;
+        KeyScriptFault fault;
+        ASSERT_FALSE(KeyScript::Read(shown.script, 100, script, fault)) << shown.line;
+        EXPECT_EQ(fault.Token(shown.script), shown.token) << shown.line;
+        EXPECT_EQ(fault.Excerpt(shown.script), "  " + shown.line + "\n  " + shown.carets)
+            << shown.line;
+    }
+    // A hundred thousand stray continuation bytes are as many characters,
+    // cut as any long token is.
+    const std::string stray = "up@1," + std::string(100000, '\x80') + "@3";
+    try {
+        KeyScript::Parse(stray, 100);
+        ADD_FAILURE() << "accepted";
+    } catch (const UsageError& error) {
+        const std::string message = error.what();
+        EXPECT_LT(message.size(), 1000u);
+        std::string cut;
+        for (int i = 0; i < 70; ++i) cut += replacement;
+        EXPECT_NE(message.find("\n  up@1," + cut + "...\n"), std::string::npos) << message;
+    }
+}
+
 TEST(KeyScriptTest, ReadRefusesWithoutThrowingAndKeepsTheScript) {
     KeyScript script = KeyScript::Parse("up@5", 100);
     KeyScriptFault fault;
