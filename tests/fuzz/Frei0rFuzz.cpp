@@ -4,6 +4,13 @@
 // (infinite and NaN ones too) or at a time near the frames made. Sizes
 // beyond 8192 a side must be refused, every call must return (libFuzzer's
 // -timeout bounds each input) and every pixel drawn must be opaque.
+//
+// The calls go to an instance as f0r_construct makes, with a smaller bound
+// on the frames one update makes: under the sanitizers the scene takes
+// most of a millisecond a frame, so the plugin's bound
+// (kit::FrameTimeline::MaxStepsPerCall) costs seconds an update. The small
+// one takes the same paths: a time farther than it from the frames made is
+// a far-ahead update, reached over several calls.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -12,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Checkpoints.h"
 #include "Frei0rApi.h"
 #include "PluginInstance.h"
 
@@ -44,21 +52,21 @@ uint32_t Side(Input& input) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using kalto::frei0r::FrameAtTime;
     Input input{data, size};
     const uint32_t width = Side(input), height = Side(input);
     f0r_instance_t instance = f0r_construct(width, height);
     const bool served = width >= 1 && height >= 1 && width <= 8192 && height <= 8192;
     if ((instance != nullptr) != served) std::abort();
     if (instance == nullptr) return 0;
+    f0r_destruct(instance);
     // Drawing pictures of millions of pixels finds nothing small ones do not.
-    if (size_t{width} * height > (1u << 16)) {
-        f0r_destruct(instance);
-        return 0;
-    }
+    if (size_t{width} * height > (1u << 16)) return 0;
+    // Half a checkpoint's spacing: a far-ahead update takes about a tenth of a
+    // second, and two reach the first checkpoint after frame 0, from which
+    // seeks back start. (The plugin's handles are its instances.)
+    constexpr long StepsPerCall = kalto::kit::Checkpoints::FirstSpacing / 2;
+    instance = new kalto::frei0r::PluginInstance(width, height, StepsPerCall);
     std::vector<uint32_t> picture(size_t{width} * height);
-    // Far-ahead updates make a bound's worth of frames each: one an input.
-    bool farUpdated = false;
     for (int call = 0; call < 12 && input.size != 0; ++call) {
         const uint8_t what = input.Byte();
         // A double parameter (the switches, milliseconds), or no parameter
@@ -83,14 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 f0r_get_param_value(instance, &value, parameter);
                 break;
             }
-            case 3: {
-                const double time = input.Double();
-                // Milliseconds make fewer frames of a time than seconds.
-                if (FrameAtTime(time, false) > 2000 && farUpdated) break;
-                farUpdated = farUpdated || FrameAtTime(time, false) > 2000;
-                f0r_update(instance, time, nullptr, picture.data());
+            case 3:
+                f0r_update(instance, input.Double(), nullptr, picture.data());
                 break;
-            }
             default:
                 f0r_update(instance, input.Byte() / 70.0, nullptr, picture.data());
                 break;
