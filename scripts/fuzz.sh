@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=$(ls tests/fuzz/corpus | tr '\n' ' ')
-if [ $# -lt 2 ] || ! [[ $1 =~ ^[a-z_]+$ && -d tests/fuzz/corpus/$1 ]] ||
+if [ $# -lt 2 ] || ! [[ $1 =~ ^[a-z0-9_]+$ && -d tests/fuzz/corpus/$1 ]] ||
   ! [[ $2 =~ ^[1-9][0-9]{0,5}$ ]]; then
   echo "usage: scripts/fuzz.sh TARGET MINUTES [libFuzzer flags...]" >&2
   echo "  TARGET: one of ${targets% }; MINUTES: a whole number from 1" >&2
