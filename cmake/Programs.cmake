@@ -32,9 +32,10 @@ set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
 # the same. LINK is what only the program itself links (a window system).
 # MANUAL is its page in docs/man/ (kalto-render.1). COMPLETIONS: its bash
 # completion is a function in hosts/completion/kalto.bash, installed under
-# its name, and its zsh completion hosts/completion/_<name>. TESTS are the
-# sources in tests/hosts/ of its test program, <name>_tests (area hosts,
-# the program's path in KALTO_PROGRAM_PATH). COMMAND_LINE_FUZZ is the fuzz
+# its name, and its zsh completion hosts/completion/_<name> (both checked
+# by completion.bash_and_zsh). TESTS are the sources in tests/hosts/ of its
+# test program, <name>_tests (area hosts, the program's path in
+# KALTO_PROGRAM_PATH, linked with its PARTS). COMMAND_LINE_FUZZ is the fuzz
 # target of its command line in tests/fuzz/, linked with its PARTS and run
 # as fuzz.<name>_command_line (the name without "kalto-").
 function(ostrel_program name)
@@ -58,12 +59,13 @@ function(ostrel_program name)
             COMPONENT ${arg_COMPONENT})
     set_target_properties(${name} PROPERTIES OSTREL_BASH_COMPLETION ${completions}/kalto.bash
                                              OSTREL_ZSH_COMPLETION ${completions}/_${name})
+    set_property(GLOBAL APPEND PROPERTY OSTREL_PROGRAMS_WITH_COMPLETIONS ${name})
     if(arg_MANUAL)
       set_property(GLOBAL APPEND PROPERTY OSTREL_PROGRAMS_WITH_OPTIONS ${name})
     endif()
   endif()
   if(arg_TESTS)
-    set_target_properties(${name} PROPERTIES OSTREL_TESTS "${arg_TESTS}")
+    set_target_properties(${name} PROPERTIES OSTREL_TESTS "${arg_TESTS}" OSTREL_PARTS "${arg_PARTS}")
     set_property(GLOBAL APPEND PROPERTY OSTREL_PROGRAMS_WITH_TESTS ${name})
   endif()
   if(arg_COMMAND_LINE_FUZZ)

@@ -9,11 +9,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The targets with seeds; any other program's command line (NAME_command_line)
+# is one too, which tests/fuzz/run.sh checks once the targets are built.
 targets=$(ls tests/fuzz/corpus | tr '\n' ' ')
-if [ $# -lt 2 ] || ! [[ $1 =~ ^[a-z0-9_]+$ && -d tests/fuzz/corpus/$1 ]] ||
+if [ $# -lt 2 ] || ! [[ $1 =~ ^[a-z0-9_]+$ && ( -d tests/fuzz/corpus/$1 || $1 == *_command_line ) ]] ||
   ! [[ $2 =~ ^[1-9][0-9]{0,5}$ ]]; then
   echo "usage: scripts/fuzz.sh TARGET MINUTES [libFuzzer flags...]" >&2
-  echo "  TARGET: one of ${targets% }; MINUTES: a whole number from 1" >&2
+  echo "  TARGET: one of ${targets% }, or a program's NAME_command_line; MINUTES: a whole number from 1" >&2
   exit 2
 fi
 target=$1 minutes=$2

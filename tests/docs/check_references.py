@@ -130,15 +130,17 @@ def architecture_lists(paths):
     what the CMake files declare, and every host folder named."""
     rows = build_map()
     problems = []
-    # Fuzz targets: every one has its seeds (tests/fuzz/run.sh runs none
-    # without), and this configuration's runs are among them.
+    # Fuzz targets: those with seeds, and the runs of this configuration if
+    # it builds them (a new program's command-line target may start from
+    # none, tests/fuzz/run.sh says).
     seeded = {name + '_fuzz' for name in os.listdir(os.path.join(ROOT, 'tests/fuzz/corpus'))}
     documented = set().union(*(named(row[2], r'`(\w+_fuzz)`') for row in rows
                                if row[1].startswith('`cmake/fuzz/`')))
-    problems += compare('the fuzz targets (by their seeds)', documented, seeded)
-    for target in sorted(set(RUNS) - seeded):
-        problems.append(f'the fuzz target {target} runs in the suite without seeds in '
-                        f'tests/fuzz/corpus/')
+    if RUNS:
+        problems += compare('the fuzz targets', documented, seeded | set(RUNS))
+    elif seeded - documented:
+        problems.append('docs/ARCHITECTURE.md, the fuzz targets: left out: ' +
+                        ', '.join(sorted(seeded - documented)))
     # Sub-builds: the folders ostrel_sub_build is given, and the rows of
     # cmake/<folder>/.
     built = set()

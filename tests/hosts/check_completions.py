@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Installs the build into a scratch prefix and completes kalto-render and
-kalto-view command lines the way bash does once bash-completion is loaded:
-the completion must load from where bash-completion looks for it, and give
-the options, file names after the options that take files and key names
-inside a key script. zsh must find its completions in its function path.
+"""Installs the build into a scratch prefix and completes command lines
+the way bash does once bash-completion is loaded: each program's completion
+must load from where bash-completion looks for it and give its options
+(those its --help names); kalto-render's and kalto-view's also give file
+names after the options that take files and key names inside a key
+script. zsh must find each program's completion in its function path.
 
-Usage: check_completions.py BUILD DATADIR ZSH_DIR
+Usage: check_completions.py BUILD DATADIR ZSH_DIR PROGRAM...
+  PROGRAM: every program declared with its completions
 """
 import os
 import subprocess
@@ -13,6 +15,7 @@ import sys
 import tempfile
 
 build, datadir, zsh_dir = sys.argv[1:4]
+programs = sys.argv[4:]
 failures = []
 
 # Words typed so far (the last one being completed) and what the completion
@@ -20,7 +23,6 @@ failures = []
 CASES = [
     (["kalto-render", "--we"], ["--webp", "--webp-effort", "--webp-quality"]),
     (["kalto-render", "--q"], ["--quiet"]),
-    (["kalto-render", "-"], "OPTIONS kalto-render"),
     (["kalto-view", "--r"], ["--rate", "--renderer", "--reseed", "--root"]),
     (["kalto-view", "--renderer", ""], ["auto", "gpu", "software"]),
     (["kalto-render", "--keys", "en"], ["enter"]),
@@ -34,7 +36,7 @@ CASES = [
     (["kalto-render", "--gif", "sa"], ["saved.gif", "sample/"]),
     (["kalto-render", "--png", "sa"], ["sample/"]),
     (["kalto-render", "--module", ""], ["sample/", "scene.so"]),
-]
+] + [([program, "-"], "OPTIONS " + program) for program in programs]
 
 SCRIPT = r"""
 source /usr/share/bash-completion/bash_completion
@@ -96,7 +98,7 @@ with tempfile.TemporaryDirectory() as prefix, tempfile.TemporaryDirectory() as f
             failures.append("--module offers a file that is no module")
 
     functions = os.path.join(prefix, zsh_dir)
-    for program in ("kalto-render", "kalto-view"):
+    for program in programs:
         zsh = subprocess.run(["zsh", "-fc", f"fpath=({functions} $fpath); autoload -Uz compinit; "
                               f"compinit -u -D; print -r -- ${{_comps[{program}]}}"],
                              capture_output=True, text=True)
