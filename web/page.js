@@ -57,8 +57,12 @@ class Page {
     document.getElementById('help-button').addEventListener('click', () => this.toggleHelp());
     document.getElementById('help-close').addEventListener('click', () => this.toggleHelp(false));
     this.help.addEventListener('keydown', (event) => keepFocusIn(this.help, event));
-    // Escape closes the dialog by itself.
+    // Escape closes the dialog by itself. Focus that was on the page before
+    // goes back there as it closes; focus that was not (the help opened by
+    // a key) would stay on the hidden close button until the browser's next
+    // fix-up, and keys would go to it: it goes to the page at once.
     this.help.addEventListener('close', () => {
+      if (this.help.contains(document.activeElement)) document.activeElement.blur();
       document.getElementById('help-button').setAttribute('aria-expanded', 'false');
     });
   }
