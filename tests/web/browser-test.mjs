@@ -39,6 +39,9 @@ const StepMilliseconds = 1000 / 70;
 let browser;
 let server;
 let origin;
+// Pages a group writes for itself, served beside WEB_DIR's files: name to
+// HTML.
+const generatedPages = new Map();
 // How long any one wait may take: only a page or a browser that hangs
 // reaches it, however busy the machine (the test's own timeout is longer).
 const Patience = 240000;
@@ -46,6 +49,10 @@ const Patience = 240000;
 before(async () => {
   server = http.createServer(async (request, response) => {
     const name = path.basename(new URL(request.url, 'http://x').pathname) || 'index.html';
+    if (generatedPages.has(name)) {
+      response.writeHead(200, { 'Content-Type': 'text/html' }).end(generatedPages.get(name));
+      return;
+    }
     const file = path.join(webDir, name);
     try {
       await stat(file);
@@ -103,15 +110,34 @@ function referenceFrames(wanted, keys) {
   });
 }
 
-// The canvas's pixels in the element `selector`, as rgb24.
+// The canvas's pixels in the element `selector`, as rgb24. A canvas that
+// a worker draws has no context here: it is copied onto one that has.
 async function canvasPixels(page, selector = 'ostrel-kalto') {
   const base64 = await page.evaluate((chosen) => {
-    const canvas = document.querySelector(chosen).shadowRoot.querySelector('canvas');
+    const element = document.querySelector(chosen);
+    let canvas = element.shadowRoot.querySelector('canvas');
+    if (element.inWorker) {
+      const copy = document.createElement('canvas');
+      [copy.width, copy.height] = [canvas.width, canvas.height];
+      copy.getContext('2d').drawImage(canvas, 0, 0);
+      canvas = copy;
+    }
     const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     const rgb = new Uint8Array((rgba.length / 4) * 3);
     for (let p = 0, q = 0; p < rgba.length; p += 4, q += 3) rgb.set(rgba.subarray(p, p + 3), q);
     let text = '';
     for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+    return btoa(text);
+  }, selector);
+  return Buffer.from(base64, 'base64');
+}
+
+// The element's frameRGBAAsync() in the element `selector`, as rgb24.
+async function asyncPixels(page, selector = 'ostrel-kalto') {
+  const base64 = await page.evaluate(async (chosen) => {
+    const rgba = await document.querySelector(chosen).frameRGBAAsync();
+    let text = '';
+    for (let p = 0; p < rgba.length; p += 4) text += String.fromCharCode(rgba[p], rgba[p + 1], rgba[p + 2]);
     return btoa(text);
   }, selector);
   return Buffer.from(base64, 'base64');
@@ -748,6 +774,126 @@ if (group === 'query') {
     assert.deepEqual(await waitUntilShown(page), { state: 'ready', module: 'simd', frame: String(frame) });
     await page.close();
   });
+}
+
+if (group === 'worker') {
+  const keys = 'enter@3-5,up+right@10-60,left@70,down@75-90';
+  const page = (name, head, body) => {
+    generatedPages.set(name, `<!DOCTYPE html><meta charset="utf-8"><title>${name}</title>${head}`
+      + `<script type="module" src="ostrel-kalto.js"></script>${body}\n`);
+    return `${origin}/${name}`;
+  };
+  const stills = '<ostrel-kalto id="first" frame="0" thread="worker"></ostrel-kalto>'
+    + '<ostrel-kalto id="far" frame="300" thread="worker"></ostrel-kalto>'
+    + `<ostrel-kalto id="keyed" frame="120" keys="${keys}" thread="worker"></ostrel-kalto>`
+    + '<ostrel-kalto id="plain" frame="300" simd="off" thread="worker"></ostrel-kalto>';
+  const allStill = (tab) => tab.waitForFunction(
+    () => [...document.querySelectorAll('ostrel-kalto')].every((e) => e.state === 'still'));
+
+  test('in a worker: still frames, a key script and the plain build equal kalto-render\'s', async () => {
+    const [reference, keyed] = await Promise.all([referenceFrames([0, 300]), referenceFrames([120], keys)]);
+    const tab = await newPage();
+    await tab.goto(page('stills.html', '', stills));
+    await allStill(tab);
+    for (const [id, build, expected] of [['first', 'simd', reference.get(0)], ['far', 'simd', reference.get(300)],
+      ['keyed', 'simd', keyed.get(120)], ['plain', 'plain', reference.get(300)]]) {
+      const shown = await tab.$eval(`#${id}`, (e) => {
+        let refused = '';
+        try {
+          e.frameRGBA();
+        } catch (error) {
+          refused = error.name;
+        }
+        return { inWorker: e.inWorker, build: e.build, frame: e.currentFrame, refused };
+      });
+      assert.deepEqual(shown, { inWorker: true, build, frame: Number(id === 'keyed' ? 120 : id === 'first' ? 0 : 300),
+        refused: 'InvalidStateError' }, id);
+      assertSamePicture(await canvasPixels(tab, `#${id}`), expected, `#${id}, the canvas`);
+      assertSamePicture(await asyncPixels(tab, `#${id}`), expected, `#${id}, frameRGBAAsync`);
+    }
+    // Back on the main thread: the run starts again, on a canvas of its
+    // own, with the same frame.
+    await tab.$eval('#far', (e) => { e.thread = 'main'; });
+    await allStill(tab);
+    assert.equal(await tab.$eval('#far', (e) => e.inWorker), false);
+    assertSamePicture(await canvasPixels(tab, '#far'), reference.get(300), 'back on the main thread');
+    assertSamePicture(await asyncPixels(tab, '#far'), reference.get(300), 'back on the main thread, async');
+    await tab.close();
+  });
+
+  test('in a worker, live: its own clock, frame events in order; paused, Space steps with the keys held', async () => {
+    const tab = await newPage();
+    await tab.goto(page('live.html', '', '<ostrel-kalto id="live" thread="worker"></ostrel-kalto>'));
+    await tab.waitForFunction(() => document.getElementById('live').state === 'running');
+    const seen = await tab.evaluate(() => new Promise((resolve) => {
+      const element = document.getElementById('live');
+      const frames = [];
+      element.addEventListener('frame', (event) => {
+        frames.push([event.detail.frame, element.currentFrame]);
+        if (frames.length === 20) resolve({ frames, inWorker: element.inWorker });
+      });
+    }));
+    assert.equal(seen.inWorker, true);
+    assert.ok(seen.frames.every(([frame, current], i) => frame === current
+      && (i === 0 || frame > seen.frames[i - 1][0])), JSON.stringify(seen.frames));
+
+    await tab.focus('#live');
+    await tab.keyboard.press('p');
+    assert.equal(await tab.$eval('#live', (e) => e.state), 'paused');
+    // The frames the worker drew before it heard of the pause come in;
+    // then none.
+    const settled = async () => {
+      for (;;) {
+        const before = await frameOf(tab);
+        await new Promise((resolve) => { setTimeout(resolve, 200); });
+        if ((await frameOf(tab)) === before) return before;
+      }
+    };
+    const paused = await settled();
+    await tab.keyboard.down('ArrowLeft');
+    const announced = tab.evaluate(() => new Promise((resolve) => {
+      document.getElementById('live').addEventListener('frame', (event) => resolve(event.detail.frame),
+        { once: true });
+    }));
+    await tab.keyboard.press(' ');
+    assert.equal(await announced, paused + 1, 'the frame event of the single step');
+    await tab.keyboard.up('ArrowLeft');
+    assert.equal(await settled(), paused + 1, 'steps while paused');
+    const reference = await referenceFrames([paused + 1], `left@${paused + 1}`);
+    assertSamePicture(await canvasPixels(tab, '#live'), reference.get(paused + 1), 'the single step, the canvas');
+    assertSamePicture(await asyncPixels(tab, '#live'), reference.get(paused + 1), 'the single step, async');
+
+    // Removed, it stops; put back, it goes on where it was.
+    await tab.$eval('#live', (e) => { window.held = e; e.remove(); e.paused = false; });
+    await new Promise((resolve) => { setTimeout(resolve, 300); });
+    assert.equal(await tab.evaluate(() => window.held.currentFrame), paused + 1, 'steps after removal');
+    await tab.evaluate(() => document.body.append(window.held));
+    await tab.waitForFunction((at) => window.held.currentFrame > at + 5, {}, paused + 1);
+    await tab.close();
+  });
+
+  // Each case takes away what the worker needs; the element runs on the
+  // main thread instead, as with thread=main.
+  const withoutWorker = {
+    'no OffscreenCanvas': ['', () => { delete globalThis.OffscreenCanvas; }],
+    'a policy that refuses workers from a Blob': [
+      '<meta http-equiv="Content-Security-Policy" content="worker-src \'self\'">', () => {}],
+  };
+  for (const [name, [head, takeAway]] of Object.entries(withoutWorker)) {
+    test(`thread=worker with ${name}: on the main thread, the same frames`, async () => {
+      const [reference, keyed] = await Promise.all([referenceFrames([0, 300]), referenceFrames([120], keys)]);
+      const tab = await newPage();
+      await tab.evaluateOnNewDocument(takeAway);
+      await tab.goto(page(`${name.replaceAll(' ', '-')}.html`, head, stills));
+      await allStill(tab);
+      for (const [id, expected] of [['first', reference.get(0)], ['far', reference.get(300)],
+        ['keyed', keyed.get(120)], ['plain', reference.get(300)]]) {
+        assert.equal(await tab.$eval(`#${id}`, (e) => e.inWorker), false, id);
+        assertSamePicture(await canvasPixels(tab, `#${id}`), expected, `#${id}`);
+      }
+      await tab.close();
+    });
+  }
 }
 
 if (group === 'package') {
