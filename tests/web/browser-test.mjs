@@ -899,13 +899,15 @@ if (group === 'worker') {
 if (group === 'package') {
   const version = path.basename(packageFile).match(/^ostrel-kalto-(.*)\.tgz$/)[1];
   const keys = 'enter@3-5,up+right@10-60,left@70,down@75-90';
-  // The same three elements on every page: frame 0, frame 300, and a
-  // key script with '+' typed as it is; the page's own styles, hostile to
-  // what the element holds, stay out of its shadow root.
+  // The same four elements on every page: frame 0, frame 300, a key
+  // script with '+' typed as it is, and the key script in a worker (which
+  // must start however the module was bundled); the page's own styles,
+  // hostile to what the element holds, stay out of its shadow root.
   const body = '<style>canvas, div, p { display: none !important; }</style>'
     + '<ostrel-kalto id="first" frame="0"></ostrel-kalto>'
     + '<ostrel-kalto id="far" frame="300"></ostrel-kalto>'
-    + `<ostrel-kalto id="keyed" frame="120" keys="${keys}"></ostrel-kalto>`;
+    + `<ostrel-kalto id="keyed" frame="120" keys="${keys}"></ostrel-kalto>`
+    + `<ostrel-kalto id="worker" frame="120" keys="${keys}" thread="worker"></ostrel-kalto>`;
   const ways = {
     'import map': '<script type="importmap">{ "imports": { "ostrel-kalto": '
       + '"./node_modules/ostrel-kalto/ostrel-kalto.js" } }</script>'
@@ -988,7 +990,9 @@ if (group === 'package') {
       const page = await newPage();
       await page.goto(`${projectOrigin}/${way.replaceAll(' ', '-')}.html`);
       await allStill(page);
-      for (const [id, expected] of [['first', reference[0]], ['far', reference[300]], ['keyed', reference.keyed]]) {
+      assert.equal(await page.$eval('#worker', (e) => e.inWorker), true, `${way}: no worker`);
+      for (const [id, expected] of [['first', reference[0]], ['far', reference[300]], ['keyed', reference.keyed],
+        ['worker', reference.keyed]]) {
         assertSamePicture(await canvasPixels(page, `#${id}`), expected, `${way}, #${id}`);
         assert.ok(await page.$eval(`#${id}`, (e) => e.shadowRoot.querySelector('canvas').checkVisibility()),
           `${way}, #${id}: the page's styles reached the canvas`);
@@ -1091,18 +1095,19 @@ console.log(JSON.stringify({ added, exports: Object.keys(element).sort(), last: 
       const element = document.createElement('ostrel-kalto');
       const attributes = () => Object.fromEntries(element.getAttributeNames().map((n) => [n, element.getAttribute(n)]));
       const properties = () => ({ frame: element.frame, keys: element.keys, paused: element.paused,
-        aspect: element.aspect, simd: element.simd, poster: element.poster });
+        aspect: element.aspect, simd: element.simd, thread: element.thread, poster: element.poster });
       const seen = [properties()];
       element.frame = 300;
       element.keys = 'up+right@3';
       element.paused = true;
       element.aspect = '4:3';
       element.simd = 'off';
+      element.thread = 'worker';
       element.poster = 'still.png';
       seen.push(attributes(), properties());
       const refused = [];
       for (const [name, value] of [['frame', -1], ['frame', 2.5], ['frame', 200001], ['frame', '3e2'],
-        ['frame', true], ['aspect', '5:4'], ['simd', 'on'], ['keys', {}], ['poster', 7]]) {
+        ['frame', true], ['aspect', '5:4'], ['simd', 'on'], ['thread', 'gpu'], ['keys', {}], ['poster', 7]]) {
         try {
           element[name] = value;
           refused.push(`${name}=${value} stored`);
@@ -1112,7 +1117,7 @@ console.log(JSON.stringify({ added, exports: Object.keys(element).sort(), last: 
       }
       seen.push(refused, attributes());
       element.frame = '12';
-      for (const name of ['keys', 'aspect', 'simd', 'poster']) element[name] = null;
+      for (const name of ['keys', 'aspect', 'simd', 'thread', 'poster']) element[name] = null;
       element.frame = undefined;
       element.paused = false;
       seen.push(attributes(), properties());
@@ -1120,11 +1125,14 @@ console.log(JSON.stringify({ added, exports: Object.keys(element).sort(), last: 
       seen.push(element.frame);
       return seen;
     });
-    const defaults = { frame: null, keys: null, paused: false, aspect: '16:10', simd: 'auto', poster: null };
-    const set = { frame: '300', keys: 'up+right@3', paused: '', aspect: '4:3', simd: 'off', poster: 'still.png' };
+    const defaults = { frame: null, keys: null, paused: false, aspect: '16:10', simd: 'auto', thread: 'main',
+      poster: null };
+    const set = { frame: '300', keys: 'up+right@3', paused: '', aspect: '4:3', simd: 'off', thread: 'worker',
+      poster: 'still.png' };
     assert.deepEqual(results, [defaults, set,
-      { frame: 300, keys: 'up+right@3', paused: true, aspect: '4:3', simd: 'off', poster: 'still.png' },
-      Array(9).fill('TypeError'), set, {}, defaults, null]);
+      { frame: 300, keys: 'up+right@3', paused: true, aspect: '4:3', simd: 'off', thread: 'worker',
+        poster: 'still.png' },
+      Array(10).fill('TypeError'), set, {}, defaults, null]);
     await page.close();
   });
 
@@ -1174,10 +1182,16 @@ element.frame = null;
 element.keys = 'enter@3';
 element.aspect = '4:3';
 element.simd = 'off';
+element.thread = 'worker';
 element.poster = 'still.png';
 element.keyboardTarget = null;
-const properties: [number | null, string | null, '16:10' | '4:3', 'auto' | 'off', string | null, EventTarget] =
-  [element.frame, element.keys, element.aspect, element.simd, element.poster, element.keyboardTarget];
+const properties: [number | null, string | null, '16:10' | '4:3', 'auto' | 'off', 'main' | 'worker', string | null,
+  EventTarget] = [element.frame, element.keys, element.aspect, element.simd, element.thread, element.poster,
+  element.keyboardTarget];
+// @ts-expect-error a thread the element does not take
+element.thread = 'gpu';
+const inWorker: boolean = element.inWorker;
+const later: Promise<Uint8ClampedArray> = element.frameRGBAAsync();
 // @ts-expect-error an aspect the element does not take
 element.aspect = '5:4';
 // @ts-expect-error the frame is a number
@@ -1193,7 +1207,7 @@ element.pause();
 element.play();
 // @ts-expect-error the element has no such method: the declarations are not "any"
 element.rewind();
-void [found, next, pixels, state, build, ready, facts, properties, wrongFrame];
+void [found, next, pixels, state, build, ready, facts, properties, wrongFrame, inWorker, later];
 `);
     const ts = createRequire(path.join(path.resolve(nodeModules), 'x'))('typescript');
     const program = ts.createProgram([file], { noEmit: true, strict: true, target: ts.ScriptTarget.ES2022,
@@ -1258,7 +1272,8 @@ void [found, next, pixels, state, build, ready, facts, properties, wrongFrame];
       const page = await browser.newPage();
       await page.goto(`${projectOrigin}/apps/${name}/dist/index.html`);
       await page.waitForFunction(() => document.getElementById('scene')?.state === 'still', { timeout: 60000 });
-      assert.deepEqual(await page.$eval('#scene', (e) => [e.frame, e.keys, e.currentFrame]), [120, keys, 120], name);
+      assert.deepEqual(await page.$eval('#scene', (e) => [e.frame, e.keys, e.thread, e.inWorker, e.currentFrame]),
+        [120, keys, 'worker', true, 120], name);
       assertSamePicture(await canvasPixels(page, '#scene'), reference.keyed, `${name}, built by Vite`);
       await page.close();
     }
