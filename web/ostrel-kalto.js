@@ -158,6 +158,9 @@ export class OstrelKaltoElement extends ElementBase {
   #remoteBuild = null;
   #remoteRunning = false;
   #sentKeys = 0;
+  // Whether anything has listened for frame events, which a worker then
+  // reports one by one.
+  #announcing = false;
   #fallback;
   #message;
   #scene = null;
@@ -252,8 +255,9 @@ export class OstrelKaltoElement extends ElementBase {
   }
 
   /** The number of the frame shown. With thread=worker, the last frame
-   * the worker reported drawn (with its frame event), or after step() the
-   * one it is asked to draw. */
+   * the worker reported drawn, with its frame event (each frame while
+   * anything listens for them, else four times a second and where it
+   * stops), or after step() the one it is asked to draw. */
   get currentFrame() {
     if (this.#remote !== null) return this.#remoteFrame;
     return this.#scene === null ? 0 : this.#scene.frame;
@@ -368,6 +372,17 @@ export class OstrelKaltoElement extends ElementBase {
     return this.#remote === null ? Promise.resolve(this.frameRGBA()) : this.#remote.read();
   }
 
+  /** As EventTarget's. A frame listener has a worker (thread=worker)
+   * report every frame it draws; until there is one, it reports four times
+   * a second and where it stops, which is what currentFrame then follows. */
+  addEventListener(type, listener, options) {
+    if (type === 'frame' && !this.#announcing) {
+      this.#announcing = true;
+      this.#remote?.post({ type: 'announce' });
+    }
+    super.addEventListener(type, listener, options);
+  }
+
   #setAttribute(name, value) {
     const text = attributeValue(name, value);
     if (text === null) this.removeAttribute(name);
@@ -474,6 +489,7 @@ export class OstrelKaltoElement extends ElementBase {
       return;
     }
     this.#canvasTaken = true;
+    if (this.#announcing) this.#remote.post({ type: 'announce' });
   }
 
   // What the attributes ask for, from the worker: a new instance there as

@@ -5,8 +5,13 @@
 // element can be seen. Each frame drawn is reported back, so that the
 // element's currentFrame and frame event follow it.
 //
+// Each frame the clock draws is reported once the page listens for frame
+// events (announce); until then four times a second, and when the clock
+// stops, which keeps the page's main thread nearly idle.
+//
 // Messages in: canvas {canvas}; start {generation, fresh, module, build,
-// keys, frames, target}; run {running}; keys {held}; tap; step; read {id}.
+// keys, frames, target}; run {running}; keys {held}; tap; step; read {id};
+// announce.
 // Messages out: shown, still and frame {generation, frame, build};
 // pixels {id, pixels}; error {generation, message}.
 import { parseKeyScript, NoKeys } from './key-script.js';
@@ -24,6 +29,11 @@ let generation = 0;
 let held = 0;
 let tapped = false;
 let ticking = null;
+let announcing = false;
+let reportedAt = -Infinity;
+let reportedFrame = -1;
+// How often, in ms, frames are reported while nothing listens for each.
+const ReportMilliseconds = 250;
 
 // The next tick: by animation frames where a worker has them, else by a
 // timer at the step rate.
@@ -32,6 +42,8 @@ const nextTick = typeof requestAnimationFrame === 'function'
   : (run) => setTimeout(() => run(performance.now()), 1000 / StepsPerSecond);
 
 function report(type) {
+  reportedAt = performance.now();
+  reportedFrame = scene.frame;
   postMessage({ type, generation, frame: scene.frame, build: scene.build });
 }
 
@@ -48,6 +60,7 @@ function draw(type = 'frame') {
 
 function setRunning(running) {
   if (!running) {
+    if (ticking !== null && scene.frame !== reportedFrame) report('frame');
     ticking = null;
     return;
   }
@@ -60,7 +73,8 @@ function setRunning(running) {
     const steps = pacer.due(now);
     if (steps === 0) return;
     for (let i = 0; i < steps; ++i) stepOnce();
-    draw();
+    context.putImageData(scene.image(), 0, 0);
+    if (announcing || now - reportedAt >= ReportMilliseconds) report('frame');
   };
   ticking = ticks;
   nextTick(tick);
@@ -102,6 +116,7 @@ const handlers = {
   run: ({ running }) => setRunning(running),
   keys: (message) => { held = message.held; },
   tap: () => { tapped = true; },
+  announce: () => { announcing = true; },
   step: () => {
     if (scene === null) return;
     stepOnce();
