@@ -821,8 +821,19 @@ if (group === 'worker') {
     await tab.close();
   });
 
+  // The frames the worker drew before it heard of a pause come in; then
+  // none: the frame they settle on.
+  const settled = async (tab) => {
+    for (;;) {
+      const before = await frameOf(tab);
+      await new Promise((resolve) => { setTimeout(resolve, 200); });
+      if ((await frameOf(tab)) === before) return before;
+    }
+  };
+
   test('in a worker, live: its own clock, frame events in order; paused, Space steps with the keys held', async () => {
     const tab = await newPage();
+    await tab.setViewport({ width: 800, height: 600, hasTouch: true });
     await tab.goto(page('live.html', '', '<ostrel-kalto id="live" thread="worker"></ostrel-kalto>'));
     await tab.waitForFunction(() => document.getElementById('live').state === 'running');
     const seen = await tab.evaluate(() => new Promise((resolve) => {
@@ -840,16 +851,7 @@ if (group === 'worker') {
     await tab.focus('#live');
     await tab.keyboard.press('p');
     assert.equal(await tab.$eval('#live', (e) => e.state), 'paused');
-    // The frames the worker drew before it heard of the pause come in;
-    // then none.
-    const settled = async () => {
-      for (;;) {
-        const before = await frameOf(tab);
-        await new Promise((resolve) => { setTimeout(resolve, 200); });
-        if ((await frameOf(tab)) === before) return before;
-      }
-    };
-    const paused = await settled();
+    const paused = await settled(tab);
     await tab.keyboard.down('ArrowLeft');
     const announced = tab.evaluate(() => new Promise((resolve) => {
       document.getElementById('live').addEventListener('frame', (event) => resolve(event.detail.frame),
@@ -858,17 +860,45 @@ if (group === 'worker') {
     await tab.keyboard.press(' ');
     assert.equal(await announced, paused + 1, 'the frame event of the single step');
     await tab.keyboard.up('ArrowLeft');
-    assert.equal(await settled(), paused + 1, 'steps while paused');
-    const reference = await referenceFrames([paused + 1], `left@${paused + 1}`);
-    assertSamePicture(await canvasPixels(tab, '#live'), reference.get(paused + 1), 'the single step, the canvas');
-    assertSamePicture(await asyncPixels(tab, '#live'), reference.get(paused + 1), 'the single step, async');
+    assert.equal(await settled(tab), paused + 1, 'steps while paused');
+    // A tap re-seeds at the next step.
+    await tab.touchscreen.tap(160, 100);
+    assert.equal(await tab.$eval('#live', (e) => e.step()), paused + 2);
+    assert.equal(await settled(tab), paused + 2, 'the step after the tap');
+    const reference = await referenceFrames([paused + 1, paused + 2], `left@${paused + 1},enter@${paused + 2}`);
+    assertSamePicture(await canvasPixels(tab, '#live'), reference.get(paused + 2), 'the tap, the canvas');
+    assertSamePicture(await asyncPixels(tab, '#live'), reference.get(paused + 2), 'the tap, async');
 
     // Removed, it stops; put back, it goes on where it was.
     await tab.$eval('#live', (e) => { window.held = e; e.remove(); e.paused = false; });
     await new Promise((resolve) => { setTimeout(resolve, 300); });
-    assert.equal(await tab.evaluate(() => window.held.currentFrame), paused + 1, 'steps after removal');
+    assert.equal(await tab.evaluate(() => window.held.currentFrame), paused + 2, 'steps after removal');
     await tab.evaluate(() => document.body.append(window.held));
-    await tab.waitForFunction((at) => window.held.currentFrame > at + 5, {}, paused + 1);
+    await tab.waitForFunction((at) => window.held.currentFrame > at + 5, {}, paused + 2);
+    await tab.close();
+  });
+
+  test('in a worker, with no frame listener: currentFrame follows, and once paused is the frame shown', async () => {
+    const tab = await newPage();
+    await tab.goto(page('unheard.html', '', '<ostrel-kalto id="unheard" thread="worker"></ostrel-kalto>'));
+    await tab.waitForFunction(() => document.getElementById('unheard').currentFrame > 0);
+    const seen = await tab.evaluate(() => new Promise((resolve) => {
+      const frames = new Set();
+      const timer = setInterval(() => frames.add(document.getElementById('unheard').currentFrame), 20);
+      setTimeout(() => {
+        clearInterval(timer);
+        resolve(frames.size);
+      }, 1000);
+    }));
+    assert.ok(seen >= 3, `${seen} frame numbers seen in a second`);
+    await tab.$eval('#unheard', (e) => e.pause());
+    const paused = await settled(tab);
+    const reference = await referenceFrames([paused]);
+    assertSamePicture(await asyncPixels(tab, '#unheard'), reference.get(paused), `paused at ${paused}`);
+    // A thread it cannot take is an error that names it.
+    await tab.$eval('#unheard', (e) => e.setAttribute('thread', 'gpu'));
+    await tab.waitForFunction(() => document.getElementById('unheard').state === 'error');
+    assert.match(await tab.$eval('#unheard', (e) => e.error), /^thread: expected main or worker/);
     await tab.close();
   });
 
