@@ -96,6 +96,11 @@ p { margin: 0; padding: 0.5em; font: 14px/1.4 sans-serif; color: #cfc; backgroun
 [hidden] { display: none !important; }
 `;
 
+// A worker ends with its element: the worker's reports reach the element
+// only through a WeakRef, so that the worker does not keep it.
+const workerEnds = globalThis.FinalizationRegistry === undefined ? null
+  : new FinalizationRegistry((remote) => remote.end());
+
 // Where there is no DOM, a class that stands in, so that the module loads.
 const ElementBase = globalThis.HTMLElement ?? class {};
 
@@ -468,7 +473,10 @@ export class OstrelKaltoElement extends ElementBase {
   // again from frame 0.
   #changeThread(worker) {
     this.#setState('loading');
-    this.#remote?.end();
+    if (this.#remote !== null) {
+      workerEnds?.unregister(this.#remote);
+      this.#remote.end();
+    }
     this.#remote = null;
     this.#remoteLoaded = false;
     this.#remoteRunning = false;
@@ -482,13 +490,16 @@ export class OstrelKaltoElement extends ElementBase {
       this.#canvasTaken = false;
     }
     if (!worker) return;
+    const element = new WeakRef(this);
     try {
-      this.#remote = new WorkerScene(this.#canvas, this.#onWorker, this.#queueUpdate.bind(this));
+      this.#remote = new WorkerScene(this.#canvas, (message) => element.deref()?.#onWorker(message),
+        () => element.deref()?.#queueUpdate());
     } catch {
       // A worker refused at once: on this thread, as where there is none.
       return;
     }
     this.#canvasTaken = true;
+    workerEnds?.register(this, this.#remote, this.#remote);
     if (this.#announcing) this.#remote.post({ type: 'announce' });
   }
 

@@ -902,6 +902,23 @@ if (group === 'worker') {
     await tab.close();
   });
 
+  test('the workers of elements removed and forgotten end', async () => {
+    const tab = await newPage();
+    await tab.goto(page('forgotten.html', '', '<ostrel-kalto id="kept" thread="worker"></ostrel-kalto>'
+      + '<ostrel-kalto class="dropped" thread="worker"></ostrel-kalto>'.repeat(3)));
+    await tab.waitForFunction(() => [...document.querySelectorAll('ostrel-kalto')].every((e) => e.state === 'running'));
+    assert.equal(tab.workers().length, 4);
+    await tab.evaluate(() => { for (const element of document.querySelectorAll('.dropped')) element.remove(); });
+    const session = await tab.createCDPSession();
+    for (let tries = 0; tab.workers().length > 1 && tries < 100; ++tries) {
+      await session.send('HeapProfiler.collectGarbage');
+      await new Promise((resolve) => { setTimeout(resolve, 100); });
+    }
+    assert.equal(tab.workers().length, 1, 'workers left');
+    assert.equal(await tab.$eval('#kept', (e) => e.state), 'running');
+    await tab.close();
+  });
+
   // Each case takes away what the worker needs; the element runs on the
   // main thread instead, as with thread=main.
   const withoutWorker = {
