@@ -12,6 +12,11 @@
 //   query    bad query values give a message instead of a picture; &bare
 //            and the scale of the picture; no WebAssembly, no JavaScript,
 //            reduced motion, the help; a long key script to a far frame
+//   worker   thread=worker: still frames, a key script and the plain build
+//            from the canvas and frameRGBAAsync, live frames and their
+//            events, keys and a tap forwarded to single steps, removal,
+//            workers of forgotten elements ended; without OffscreenCanvas
+//            or with a policy refusing Blob workers, the main thread
 //   package  the packed .tgz installed into an empty project, the element
 //            loaded unbundled (an import map, a CDN-style path) and bundled
 //            (esbuild, Rollup, webpack): exact frames, attributes, the API;
