@@ -1,39 +1,28 @@
-// The element's worker (web/worker-scene.js starts it): one scene, its
-// clock and its drawing, off the page's main thread. The page sends the
-// canvas (an OffscreenCanvas) once, then the compiled module, the key
-// script and what to show; it forwards the keys held and whether the
-// element can be seen. Each frame drawn is reported back, so that the
-// element's currentFrame and frame event follow it.
+// The elements' worker (web/worker-scene.js starts it): their scenes, each
+// with its clock and its drawing, off the page's main thread. For each
+// element the page sends its canvas (an OffscreenCanvas) once, then the
+// compiled module, the key script and what to show; it forwards the keys
+// held and whether the element can be seen. Each frame drawn is reported
+// back, so that the element's currentFrame and frame event follow it: one
+// by one once the page listens for frame events (announce); until then
+// four times a second, and when the clock stops, which keeps the page's
+// main thread nearly idle. Far frames of all its scenes share one queue.
 //
-// Each frame the clock draws is reported once the page listens for frame
-// events (announce); until then four times a second, and when the clock
-// stops, which keeps the page's main thread nearly idle.
-//
-// Messages in: canvas {canvas}; start {generation, fresh, module, build,
-// keys, frames, target}; run {running}; keys {held}; tap; step; read {id};
-// announce.
-// Messages out: shown, still and frame {generation, frame, build};
-// pixels {id, pixels}; error {generation, message}.
+// Messages in, each with the element's id: canvas {canvas}; start
+// {generation, fresh, module, build, keys, frames, target}; run {running};
+// keys {held}; tap; step; read {readId}; announce; end.
+// Messages out, each with the id: shown, still and frame {generation,
+// frame, build}; pixels {readId, pixels}; error {generation, message}.
 import { parseKeyScript, NoKeys } from './key-script.js';
 import { KeyBits } from './key-bits.js';
 import { Pacer, StepsPerSecond } from './pacer.js';
 import { Height, Width, instantiateScene } from './scene-instance.js';
 import { SliceQueue } from './slice-queue.js';
 
-const slices = new SliceQueue();
-const pacer = new Pacer();
-let context = null;
-let scene = null;
-let timeline = NoKeys;
-let generation = 0;
-let held = 0;
-let tapped = false;
-let ticking = null;
-let announcing = false;
-let reportedAt = -Infinity;
-let reportedFrame = -1;
 // How often, in ms, frames are reported while nothing listens for each.
 const ReportMilliseconds = 250;
+
+const slices = new SliceQueue();
 
 // The next tick: by animation frames where a worker has them, else by a
 // timer at the step rate.
@@ -41,91 +30,123 @@ const nextTick = typeof requestAnimationFrame === 'function'
   ? (run) => requestAnimationFrame(run)
   : (run) => setTimeout(() => run(performance.now()), 1000 / StepsPerSecond);
 
-function report(type) {
-  reportedAt = performance.now();
-  reportedFrame = scene.frame;
-  postMessage({ type, generation, frame: scene.frame, build: scene.build });
-}
-
-function stepOnce() {
-  const tap = tapped ? KeyBits.enter : 0;
-  tapped = false;
-  scene.step(held | tap | timeline.keysAt(scene.frame + 1));
-}
-
-function draw(type = 'frame') {
-  context.putImageData(scene.image(), 0, 0);
-  report(type);
-}
-
-function setRunning(running) {
-  if (!running) {
-    if (ticking !== null && scene.frame !== reportedFrame) report('frame');
-    ticking = null;
-    return;
+// One element's scene, named by its messages' type.
+class Run {
+  constructor(id, { canvas }) {
+    this.id = id;
+    this.context = canvas.getContext('2d');
+    this.pacer = new Pacer();
+    this.scene = null;
+    this.timeline = NoKeys;
+    this.generation = 0;
+    this.held = 0;
+    this.tapped = false;
+    this.ticking = null;
+    this.announcing = false;
+    this.reportedAt = -Infinity;
+    this.reportedFrame = -1;
   }
-  if (ticking !== null || scene === null) return;
-  pacer.reset();
-  const ticks = {};
-  const tick = (now) => {
-    if (ticking !== ticks) return;
-    nextTick(tick);
-    const steps = pacer.due(now);
-    if (steps === 0) return;
-    for (let i = 0; i < steps; ++i) stepOnce();
-    context.putImageData(scene.image(), 0, 0);
-    if (announcing || now - reportedAt >= ReportMilliseconds) report('frame');
-  };
-  ticking = ticks;
-  nextTick(tick);
-}
 
-async function start(message) {
-  generation = message.generation;
-  setRunning(false);
-  if (message.fresh) {
-    scene = null;
-    const made = await instantiateScene(message.module, message.build);
-    if (generation !== message.generation) return;
-    scene = made;
-    timeline = message.keys === null ? NoKeys : parseKeyScript(message.keys, message.frames);
+  report(type) {
+    const { scene } = this;
+    this.reportedAt = performance.now();
+    this.reportedFrame = scene.frame;
+    postMessage({ id: this.id, type, generation: this.generation, frame: scene.frame, build: scene.build });
   }
-  const { target } = message;
-  if (target === null) {
-    draw('shown');
-    return;
+
+  stepOnce() {
+    const tap = this.tapped ? KeyBits.enter : 0;
+    this.tapped = false;
+    this.scene.step(this.held | tap | this.timeline.keysAt(this.scene.frame + 1));
   }
-  const current = scene;
-  slices.add((until) => {
-    if (generation !== message.generation) return true;
-    while (current.frame < target) {
-      stepOnce();
-      if (performance.now() >= until) break;
+
+  draw(type) {
+    this.context.putImageData(this.scene.image(), 0, 0);
+    this.report(type);
+  }
+
+  run({ running }) {
+    if (!running) {
+      if (this.ticking !== null && this.scene.frame !== this.reportedFrame) this.report('frame');
+      this.ticking = null;
+      return;
     }
-    if (current.frame < target) return false;
-    draw('still');
-    return true;
-  });
+    if (this.ticking !== null || this.scene === null) return;
+    this.pacer.reset();
+    const ticks = {};
+    const tick = (now) => {
+      if (this.ticking !== ticks) return;
+      nextTick(tick);
+      const steps = this.pacer.due(now);
+      if (steps === 0) return;
+      for (let i = 0; i < steps; ++i) this.stepOnce();
+      this.context.putImageData(this.scene.image(), 0, 0);
+      if (this.announcing || now - this.reportedAt >= ReportMilliseconds) this.report('frame');
+    };
+    this.ticking = ticks;
+    nextTick(tick);
+  }
+
+  start(message) {
+    this.#start(message).catch((error) => {
+      postMessage({ id: this.id, type: 'error', generation: message.generation, message: error.message });
+    });
+  }
+
+  async #start(message) {
+    this.generation = message.generation;
+    this.run({ running: false });
+    if (message.fresh) {
+      this.scene = null;
+      const made = await instantiateScene(message.module, message.build);
+      if (this.generation !== message.generation) return;
+      this.scene = made;
+      this.timeline = message.keys === null ? NoKeys : parseKeyScript(message.keys, message.frames);
+    }
+    const { target } = message;
+    if (target === null) {
+      this.draw('shown');
+      return;
+    }
+    const { scene } = this;
+    slices.add((until) => {
+      if (this.generation !== message.generation || !runs.has(this.id)) return true;
+      while (scene.frame < target) {
+        this.stepOnce();
+        if (performance.now() >= until) break;
+      }
+      if (scene.frame < target) return false;
+      this.draw('still');
+      return true;
+    });
+  }
+
+  keys({ held }) { this.held = held; }
+
+  tap() { this.tapped = true; }
+
+  announce() { this.announcing = true; }
+
+  step() {
+    if (this.scene === null) return;
+    this.stepOnce();
+    this.draw('frame');
+  }
+
+  read({ readId }) {
+    const pixels = this.scene === null ? new Uint8ClampedArray(Width * Height * 4) : this.scene.picture().slice();
+    postMessage({ id: this.id, type: 'pixels', readId, pixels }, [pixels.buffer]);
+  }
+
+  end() {
+    this.ticking = null;
+    runs.delete(this.id);
+  }
 }
 
-const handlers = {
-  canvas: ({ canvas }) => { context = canvas.getContext('2d'); },
-  start: (message) => start(message).catch((error) => {
-    postMessage({ type: 'error', generation: message.generation, message: error.message });
-  }),
-  run: ({ running }) => setRunning(running),
-  keys: (message) => { held = message.held; },
-  tap: () => { tapped = true; },
-  announce: () => { announcing = true; },
-  step: () => {
-    if (scene === null) return;
-    stepOnce();
-    draw();
-  },
-  read: ({ id }) => {
-    const pixels = scene === null ? new Uint8ClampedArray(Width * Height * 4) : scene.picture().slice();
-    postMessage({ type: 'pixels', id, pixels }, [pixels.buffer]);
-  },
-};
+const runs = new Map();
 
-onmessage = (event) => handlers[event.data.type](event.data);
+onmessage = ({ data }) => {
+  if (data.type === 'canvas') runs.set(data.id, new Run(data.id, data));
+  else runs.get(data.id)?.[data.type](data);
+};

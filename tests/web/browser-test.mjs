@@ -907,20 +907,35 @@ if (group === 'worker') {
     await tab.close();
   });
 
-  test('the workers of elements removed and forgotten end', async () => {
+  // One worker serves all of a page's elements; it ends with the last.
+  test('one worker for the elements of a page, ended once they are removed and forgotten', async () => {
     const tab = await newPage();
-    await tab.goto(page('forgotten.html', '', '<ostrel-kalto id="kept" thread="worker"></ostrel-kalto>'
-      + '<ostrel-kalto class="dropped" thread="worker"></ostrel-kalto>'.repeat(3)));
-    await tab.waitForFunction(() => [...document.querySelectorAll('ostrel-kalto')].every((e) => e.state === 'running'));
-    assert.equal(tab.workers().length, 4);
-    await tab.evaluate(() => { for (const element of document.querySelectorAll('.dropped')) element.remove(); });
+    await tab.goto(page('forgotten.html', '', '<ostrel-kalto thread="worker"></ostrel-kalto>'.repeat(3)));
+    const running = () => tab.waitForFunction(
+      () => [...document.querySelectorAll('ostrel-kalto')].every((e) => e.state === 'running'));
+    await running();
+    assert.equal(tab.workers().length, 1);
     const session = await tab.createCDPSession();
-    for (let tries = 0; tab.workers().length > 1 && tries < 100; ++tries) {
-      await session.send('HeapProfiler.collectGarbage');
-      await new Promise((resolve) => { setTimeout(resolve, 100); });
-    }
-    assert.equal(tab.workers().length, 1, 'workers left');
-    assert.equal(await tab.$eval('#kept', (e) => e.state), 'running');
+    const collected = async (left) => {
+      for (let tries = 0; tab.workers().length > left && tries < 100; ++tries) {
+        await session.send('HeapProfiler.collectGarbage');
+        await new Promise((resolve) => { setTimeout(resolve, 100); });
+      }
+      return tab.workers().length;
+    };
+    // Two removed: the third still runs in the same worker.
+    await tab.evaluate(() => { for (const element of [...document.querySelectorAll('ostrel-kalto')].slice(1)) element.remove(); });
+    await new Promise((resolve) => { setTimeout(resolve, 500); });
+    assert.equal(await collected(1), 1);
+    const frame = await frameOf(tab);
+    await tab.waitForFunction((at) => document.querySelector('ostrel-kalto').currentFrame > at + 5, {}, frame);
+    await tab.evaluate(() => document.querySelector('ostrel-kalto').remove());
+    assert.equal(await collected(0), 0, 'workers left');
+    // A new element starts a new one.
+    await tab.evaluate(() => document.body.append(Object.assign(document.createElement('ostrel-kalto'),
+      { thread: 'worker' })));
+    await running();
+    assert.equal(tab.workers().length, 1);
     await tab.close();
   });
 
