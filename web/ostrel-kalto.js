@@ -13,10 +13,10 @@
 //   aspect         16:10 (square pixels, the default) or 4:3
 //   simd           auto (the default) or off (the plain build)
 //   thread         main (the default) or worker: the scene, its clock and
-//                  its drawing in a worker of the element's own, where the
-//                  browser has workers and OffscreenCanvas (elsewhere on
-//                  the main thread, as with main); a change starts the run
-//                  again from frame 0
+//                  its drawing in a worker (the page's one for them), where
+//                  the browser has workers and OffscreenCanvas (elsewhere
+//                  on the main thread, as with main); a change starts the
+//                  run again from frame 0
 //   poster="URL"   a picture shown, with one sentence, where the scene cannot
 //                  run (fetched only then); the element's children are shown
 //                  below it there

@@ -15,8 +15,9 @@
 //   worker   thread=worker: still frames, a key script and the plain build
 //            from the canvas and frameRGBAAsync, live frames and their
 //            events, keys and a tap forwarded to single steps, removal,
-//            workers of forgotten elements ended; without OffscreenCanvas
-//            or with a policy refusing Blob workers, the main thread
+//            one worker per page, ended with its elements; without
+//            OffscreenCanvas or with a policy refusing Blob workers, the
+//            main thread
 //   package  the packed .tgz installed into an empty project, the element
 //            loaded unbundled (an import map, a CDN-style path) and bundled
 //            (esbuild, Rollup, webpack): exact frames, attributes, the API;
