@@ -12,6 +12,11 @@
 //   paused         no steps until it is removed
 //   aspect         16:10 (square pixels, the default) or 4:3
 //   simd           auto (the default) or off (the plain build)
+//   thread         main (the default) or worker: the scene, its clock and
+//                  its drawing in a worker (the page's one for them), where
+//                  the browser has workers and OffscreenCanvas (elsewhere
+//                  on the main thread, as with main); a change starts the
+//                  run again from frame 0
 //   poster="URL"   a picture shown, with one sentence, where the scene cannot
 //                  run (fetched only then); the element's children are shown
 //                  below it there
@@ -23,13 +28,11 @@
 // tap re-seeds and a drag pans.
 import { parseKeyScript, NoKeys, LastScriptFrame } from './key-script.js';
 import { KeyBits } from './key-bits.js';
-import { Width, Height, hasWebAssembly, loadScene } from './scene-module.js';
+import { Pacer } from './pacer.js';
+import { Width, Height, compileScene, hasWebAssembly, loadScene } from './scene-module.js';
 import { pageSlices } from './slice-queue.js';
+import { WorkerScene, canDrawInWorker } from './worker-scene.js';
 
-const StepsPerSecond = 70;
-// After a stall (a busy machine, a debugger) at most this many steps are
-// made up at once; the clock then counts again from there.
-const MostCatchUp = 4;
 // The farthest frame the frame attribute takes: about a minute of
 // computing with the plain build, never an endless one.
 export const LastFrame = 200000;
@@ -48,30 +51,6 @@ const KeyForEvent = {
   ArrowRight: KeyBits.right,
 };
 
-// How many steps are due, from the real clock: a whole number of steps per
-// elapsed time since the count began, so no rounding accumulates.
-class Pacer {
-  constructor() { this.reset(); }
-
-  // The next call starts the count afresh (after a pause, a hidden page).
-  reset() { this.origin = null; this.done = 0; }
-
-  due(now) {
-    if (this.origin === null) {
-      this.origin = now;
-      return 0;
-    }
-    const owed = Math.floor(((now - this.origin) * StepsPerSecond) / 1000) - this.done;
-    if (owed > MostCatchUp) {
-      this.origin = now;
-      this.done = 0;
-      return MostCatchUp;
-    }
-    this.done += owed;
-    return owed;
-  }
-}
-
 // The attributes as the scene takes them; throws an Error naming a bad one.
 function readSettings(element) {
   const frameText = element.getAttribute('frame');
@@ -87,6 +66,8 @@ function readSettings(element) {
   if (aspect !== '16:10' && aspect !== '4:3') throw new Error('aspect: expected 16:10 or 4:3');
   const simd = element.getAttribute('simd') ?? 'auto';
   if (simd !== 'auto' && simd !== 'off') throw new Error('simd: expected auto or off');
+  const thread = element.getAttribute('thread') ?? 'main';
+  if (thread !== 'main' && thread !== 'worker') throw new Error('thread: expected main or worker');
   const keys = element.getAttribute('keys');
   let timeline = NoKeys;
   if (keys !== null) {
@@ -96,7 +77,8 @@ function readSettings(element) {
       throw new Error(`keys: ${error.message}`);
     }
   }
-  return { frame, keys, timeline, simd: simd === 'auto', paused: element.hasAttribute('paused') };
+  return { frame, keys, timeline, simd: simd === 'auto', worker: thread === 'worker',
+    paused: element.hasAttribute('paused') };
 }
 
 const Style = `
@@ -113,6 +95,11 @@ p { margin: 0; padding: 0.5em; font: 14px/1.4 sans-serif; color: #cfc; backgroun
   overflow: auto; height: 100%; box-sizing: border-box; }
 [hidden] { display: none !important; }
 `;
+
+// A worker ends with its element: the worker's reports reach the element
+// only through a WeakRef, so that the worker does not keep it.
+const workerEnds = globalThis.FinalizationRegistry === undefined ? null
+  : new FinalizationRegistry((remote) => remote.end());
 
 // Where there is no DOM, a class that stands in, so that the module loads.
 const ElementBase = globalThis.HTMLElement ?? class {};
@@ -137,6 +124,7 @@ const Properties = {
   keys: { allowed: anyText, expected: 'a key script (a string) or null' },
   aspect: { allowed: (text) => text === '16:10' || text === '4:3', expected: "'16:10', '4:3' or null" },
   simd: { allowed: (text) => text === 'auto' || text === 'off', expected: "'auto', 'off' or null" },
+  thread: { allowed: (text) => text === 'main' || text === 'worker', expected: "'main', 'worker' or null" },
   poster: { allowed: anyText, expected: 'an address (a string) or null' },
 };
 
@@ -149,6 +137,8 @@ const Properties = {
  * @attr {boolean} paused - No steps until it is removed.
  * @attr {'16:10' | '4:3'} aspect - 16:10 (square pixels, the default) or 4:3.
  * @attr {'auto' | 'off'} simd - auto (the default) or off (the plain build).
+ * @attr {'main' | 'worker'} thread - main (the default) or worker: the scene, its clock and its
+ * drawing in a worker, where the browser has workers and OffscreenCanvas.
  * @attr {string} poster - A picture shown where the scene cannot run.
  * @fires {CustomEvent<{frame: number}>} frame - A frame was drawn: event.detail.frame.
  * @fires {Event} statechange - The state changed (see state).
@@ -159,10 +149,23 @@ const Properties = {
  * @slot - Shown below the poster where the scene cannot run.
  */
 export class OstrelKaltoElement extends ElementBase {
-  static observedAttributes = ['frame', 'keys', 'paused', 'aspect', 'simd', 'poster'];
+  static observedAttributes = ['frame', 'keys', 'paused', 'aspect', 'simd', 'thread', 'poster'];
 
   #canvas;
-  #context;
+  #context = null;
+  // Whether the canvas has a context or was handed to a worker: a canvas
+  // for the other thread is then a new one.
+  #canvasTaken = false;
+  // The scene's worker (thread=worker), and what it last reported.
+  #remote = null;
+  #remoteLoaded = false;
+  #remoteFrame = 0;
+  #remoteBuild = null;
+  #remoteRunning = false;
+  #sentKeys = 0;
+  // Whether anything has listened for frame events, which a worker then
+  // reports one by one.
+  #announcing = false;
   #fallback;
   #message;
   #scene = null;
@@ -199,7 +202,6 @@ export class OstrelKaltoElement extends ElementBase {
       + '<p class="message" part="message" role="alert" hidden></p>';
     this.#canvas = root.querySelector('canvas');
     this.#canvas.setAttribute('aria-label', Label);
-    this.#context = this.#canvas.getContext('2d');
     this.#fallback = root.querySelector('.fallback');
     this.#showPoster();
     this.#message = root.querySelector('.message');
@@ -257,8 +259,14 @@ export class OstrelKaltoElement extends ElementBase {
     } else this.#queueUpdate();
   }
 
-  /** The number of the frame shown. */
-  get currentFrame() { return this.#scene === null ? 0 : this.#scene.frame; }
+  /** The number of the frame shown. With thread=worker, the last frame
+   * the worker reported drawn, with its frame event (each frame while
+   * anything listens for them, else four times a second and where it
+   * stops), or after step() the one it is asked to draw. */
+  get currentFrame() {
+    if (this.#remote !== null) return this.#remoteFrame;
+    return this.#scene === null ? 0 : this.#scene.frame;
+  }
 
   /** loading, computing, still, running, paused, error or unsupported. */
   get state() { return this.#state; }
@@ -267,7 +275,14 @@ export class OstrelKaltoElement extends ElementBase {
   get error() { return this.#error; }
 
   /** The WebAssembly build running: simd, plain, or null before it loads. */
-  get build() { return this.#scene === null ? null : this.#scene.build; }
+  get build() {
+    if (this.#remote !== null) return this.#remoteBuild;
+    return this.#scene === null ? null : this.#scene.build;
+  }
+
+  /** Whether the scene runs in a worker: thread=worker where the browser
+   * can. */
+  get inWorker() { return this.#remote !== null; }
 
   /** Settles once the first frame is shown, or the scene cannot run. */
   get ready() { return this.#ready; }
@@ -298,6 +313,11 @@ export class OstrelKaltoElement extends ElementBase {
 
   set simd(value) { this.#setAttribute('simd', value); }
 
+  /** The thread asked for: main where unset or unusable. */
+  get thread() { return this.getAttribute('thread') === 'worker' ? 'worker' : 'main'; }
+
+  set thread(value) { this.#setAttribute('thread', value); }
+
   get poster() { return this.getAttribute('poster'); }
 
   set poster(value) { this.#setAttribute('poster', value); }
@@ -326,8 +346,14 @@ export class OstrelKaltoElement extends ElementBase {
   }
 
   /** One step with the keys held now, and the new frame drawn. Returns the
-   * new frame's number. */
+   * new frame's number (in a worker, drawn soon after, with a frame event). */
   step() {
+    if (this.#remote !== null) {
+      if (!this.#remoteLoaded || this.#error !== '') return this.currentFrame;
+      this.#remote.post({ type: 'step' });
+      this.#remoteFrame += 1;
+      return this.#remoteFrame;
+    }
     if (this.#scene === null || this.#error !== '') return this.currentFrame;
     this.#stepOnce();
     this.#draw();
@@ -335,9 +361,31 @@ export class OstrelKaltoElement extends ElementBase {
   }
 
   /** A copy of the frame shown, red, green, blue and alpha per pixel,
-   * row by row (320 × 200). */
+   * row by row (320 × 200). With the scene in a worker, only
+   * frameRGBAAsync() can have it: this throws an InvalidStateError. */
   frameRGBA() {
+    if (this.#remote !== null) {
+      throw new DOMException('frameRGBA: the scene runs in a worker; frameRGBAAsync() reads its frame',
+        'InvalidStateError');
+    }
     return this.#scene === null ? new Uint8ClampedArray(Width * Height * 4) : this.#scene.picture().slice();
+  }
+
+  /** A promise of frameRGBA()'s copy, on either thread: in a worker, of
+   * the frame it shows once the steps asked for before are made. */
+  frameRGBAAsync() {
+    return this.#remote === null ? Promise.resolve(this.frameRGBA()) : this.#remote.read();
+  }
+
+  /** As EventTarget's. A frame listener has a worker (thread=worker)
+   * report every frame it draws; until there is one, it reports four times
+   * a second and where it stops, which is what currentFrame then follows. */
+  addEventListener(type, listener, options) {
+    if (type === 'frame' && !this.#announcing) {
+      this.#announcing = true;
+      this.#remote?.post({ type: 'announce' });
+    }
+    super.addEventListener(type, listener, options);
   }
 
   #setAttribute(name, value) {
@@ -383,6 +431,12 @@ export class OstrelKaltoElement extends ElementBase {
       this.#resolveReady();
       return;
     }
+    const worker = settings.worker && canDrawInWorker();
+    if (worker !== (this.#remote !== null)) this.#changeThread(worker);
+    if (this.#remote !== null) {
+      this.#updateRemote(settings, generation);
+      return;
+    }
     // A run starts again in a new instance of the module: the scene's
     // random generator starts afresh only with a new instance.
     const scene = this.#scene;
@@ -415,6 +469,90 @@ export class OstrelKaltoElement extends ElementBase {
     this.#resolveReady();
   }
 
+  // The scene in a new thread: main (here) or a worker. The run starts
+  // again from frame 0.
+  #changeThread(worker) {
+    this.#setState('loading');
+    if (this.#remote !== null) {
+      workerEnds?.unregister(this.#remote);
+      this.#remote.end();
+    }
+    this.#remote = null;
+    this.#remoteLoaded = false;
+    this.#remoteRunning = false;
+    this.#sentKeys = 0;
+    this.#scene = null;
+    if (this.#canvasTaken) {
+      const canvas = this.#canvas.cloneNode(false);
+      this.#canvas.replaceWith(canvas);
+      this.#canvas = canvas;
+      this.#context = null;
+      this.#canvasTaken = false;
+    }
+    if (!worker) return;
+    const element = new WeakRef(this);
+    try {
+      this.#remote = new WorkerScene(this.#canvas, (message) => element.deref()?.#onWorker(message),
+        () => element.deref()?.#queueUpdate());
+    } catch {
+      // A worker refused at once: on this thread, as where there is none.
+      return;
+    }
+    this.#canvasTaken = true;
+    workerEnds?.register(this, this.#remote, this.#remote);
+    if (this.#announcing) this.#remote.post({ type: 'announce' });
+  }
+
+  // What the attributes ask for, from the worker: a new instance there as
+  // here, and what it shows reported back (#onWorker).
+  async #updateRemote(settings, generation) {
+    const fresh = !this.#remoteLoaded || this.#sceneSimd !== settings.simd || settings.keys !== this.#keysText
+      || (settings.frame !== null && settings.frame < this.#remoteFrame);
+    let compiled = {};
+    if (fresh) {
+      this.#setState('loading');
+      try {
+        compiled = await compileScene(settings.simd);
+      } catch (error) {
+        if (generation === this.#generation) this.#fail(`The scene could not be loaded: ${error.message}`);
+        return;
+      }
+      if (generation !== this.#generation) return;
+      this.#remoteLoaded = true;
+      this.#remoteFrame = 0;
+      this.#remoteBuild = compiled.build;
+      this.#sceneSimd = settings.simd;
+      this.#keysText = settings.keys;
+    }
+    this.#error = '';
+    this.#target = settings.frame;
+    this.#show('canvas');
+    if (this.#target !== null && this.#target > this.#remoteFrame) this.#setState('computing');
+    this.#sendKeys();
+    // The worker stops its clock for a start; #onWorker starts it again.
+    this.#remoteRunning = false;
+    this.#remote.post({ type: 'start', generation, fresh, module: compiled.module, build: compiled.build,
+      keys: settings.keys, frames: settings.frame === null ? LastScriptFrame + 1 : settings.frame + 1,
+      target: settings.frame });
+  }
+
+  #onWorker = (message) => {
+    if (message.generation !== this.#generation) return;
+    if (message.type === 'error') {
+      this.#fail(`The scene could not be loaded: ${message.message}`);
+      return;
+    }
+    this.#remoteFrame = message.frame;
+    this.#announce();
+    if (message.type === 'still') this.#showStill();
+    else if (message.type === 'shown') {
+      this.#canvas.setAttribute('aria-label', Label);
+      this.#setPaused(this.hasAttribute('paused'));
+      this.#updateClock();
+      this.#resolveReady();
+    }
+  };
+
   // Steps to the frame attribute's frame in the page's slices, shows it
   // and stops.
   #computeTo(generation) {
@@ -435,8 +573,8 @@ export class OstrelKaltoElement extends ElementBase {
   }
 
   #showStill() {
-    this.#canvas.setAttribute('aria-label', `${Label}, frame ${this.#scene.frame}`);
-    this.#draw();
+    this.#canvas.setAttribute('aria-label', `${Label}, frame ${this.currentFrame}`);
+    if (this.#remote === null) this.#draw();
     this.#setState('still');
     this.#resolveReady();
   }
@@ -458,6 +596,11 @@ export class OstrelKaltoElement extends ElementBase {
   // again, it counts afresh, as after a pause.
   #updateClock() {
     const run = this.#state === 'running' && this.#canBeSeen();
+    if (this.#remote !== null) {
+      if (run !== this.#remoteRunning) this.#remote.post({ type: 'run', running: run });
+      this.#remoteRunning = run;
+      return;
+    }
     if (run && this.#ticks === null) {
       this.#pacer.reset();
       this.#startTicks();
@@ -519,8 +662,24 @@ export class OstrelKaltoElement extends ElementBase {
 
   // The frame on the canvas: one putImageData from the module's memory.
   #draw() {
+    if (this.#context === null) {
+      this.#context = this.#canvas.getContext('2d');
+      this.#canvasTaken = true;
+    }
     this.#context.putImageData(this.#scene.image(), 0, 0);
-    this.dispatchEvent(new CustomEvent('frame', { detail: { frame: this.#scene.frame } }));
+    this.#announce();
+  }
+
+  #announce() {
+    this.dispatchEvent(new CustomEvent('frame', { detail: { frame: this.currentFrame } }));
+  }
+
+  // The keys held, to the worker as they change; it steps with them.
+  #sendKeys() {
+    const held = this.#heldKeys | this.#touchKeys;
+    if (this.#remote === null || held === this.#sentKeys) return;
+    this.#sentKeys = held;
+    this.#remote.post({ type: 'keys', held });
   }
 
   #listenToKeys(target) {
@@ -544,6 +703,7 @@ export class OstrelKaltoElement extends ElementBase {
     const key = KeyForEvent[event.key];
     if (key) {
       this.#heldKeys |= key;
+      this.#sendKeys();
       event.preventDefault();
       return;
     }
@@ -560,6 +720,7 @@ export class OstrelKaltoElement extends ElementBase {
   #onKeyUp = (event) => {
     const key = KeyForEvent[event.key];
     if (key) this.#heldKeys &= ~key;
+    this.#sendKeys();
   };
 
   // A key released while the page had no focus never reaches it.
@@ -567,6 +728,7 @@ export class OstrelKaltoElement extends ElementBase {
     this.#heldKeys = 0;
     this.#touchKeys = 0;
     this.#touch = null;
+    this.#sendKeys();
   };
 
   #onVisibility = () => {
@@ -597,12 +759,17 @@ export class OstrelKaltoElement extends ElementBase {
       const half = DragPixels / 2;
       this.#touchKeys = (dx > half ? KeyBits.right : dx < -half ? KeyBits.left : 0)
         | (dy > half ? KeyBits.down : dy < -half ? KeyBits.up : 0);
+      this.#sendKeys();
       event.preventDefault();
       return;
     }
-    if (event.type === 'pointerup' && !touch.dragged) this.#tapped = true;
+    if (event.type === 'pointerup' && !touch.dragged) {
+      if (this.#remote === null) this.#tapped = true;
+      else this.#remote.post({ type: 'tap' });
+    }
     this.#touchKeys = 0;
     this.#touch = null;
+    this.#sendKeys();
   };
 }
 

@@ -2,9 +2,9 @@
 // each compiled once per page and instantiated once per element, so that
 // every element runs a scene of its own.
 import { PlainModule, SimdModule } from './wasm-modules.js';
+import { instantiateScene } from './scene-instance.js';
 
-export const Width = 320;
-export const Height = 200;
+export { Width, Height } from './scene-instance.js';
 
 // Whether this browser runs WebAssembly at all.
 export function hasWebAssembly() {
@@ -37,42 +37,14 @@ function buildFor(wantSimd) {
   return simdAccepted ? 'simd' : 'plain';
 }
 
-// One scene in its own instance of the module, from frame 0, and the
-// number of the frame it holds. A new run needs a new instance: the
-// scene's random generator is the module's and starts only once.
-export class SceneInstance {
-  constructor(exports, build) {
-    this.exports = exports;
-    this.build = build;
-    this.shown = null;
-    if (!exports.OstrelStart()) throw new Error('the module could not make its scene');
-    this.frame = 0;
-  }
-
-  // The next frame, with `keys` (KeyBits) held.
-  step(keys) {
-    this.exports.OstrelStep(keys);
-    this.frame += 1;
-  }
-
-  // The frame as red, green, blue, alpha bytes: a view into the module's
-  // memory, valid until the next step.
-  picture() {
-    return new Uint8ClampedArray(this.exports.memory.buffer, this.exports.OstrelPicture(),
-      Width * Height * 4);
-  }
-
-  // The frame as an ImageData over the same memory (the module's memory
-  // never grows, so the view stays valid): no copy on the way to a canvas.
-  image() {
-    const pixels = this.picture();
-    if (this.shown?.data.byteOffset !== pixels.byteOffset) this.shown = new ImageData(pixels, Width, Height);
-    return this.shown;
-  }
+// The build to run and its compiled module, which a worker can be sent.
+export async function compileScene(wantSimd) {
+  const build = buildFor(wantSimd);
+  return { build, module: await compile(build) };
 }
 
+// A scene of its own, on this thread.
 export async function loadScene(wantSimd) {
-  const build = buildFor(wantSimd);
-  const instance = await WebAssembly.instantiate(await compile(build), {});
-  return new SceneInstance(instance.exports, build);
+  const { build, module } = await compileScene(wantSimd);
+  return instantiateScene(module, build);
 }

@@ -12,6 +12,12 @@
 //   query    bad query values give a message instead of a picture; &bare
 //            and the scale of the picture; no WebAssembly, no JavaScript,
 //            reduced motion, the help; a long key script to a far frame
+//   worker   thread=worker: still frames, a key script and the plain build
+//            from the canvas and frameRGBAAsync, live frames and their
+//            events, keys and a tap forwarded to single steps, removal,
+//            one worker per page, ended with its elements; without
+//            OffscreenCanvas or with a policy refusing Blob workers, the
+//            main thread
 //   package  the packed .tgz installed into an empty project, the element
 //            loaded unbundled (an import map, a CDN-style path) and bundled
 //            (esbuild, Rollup, webpack): exact frames, attributes, the API;
@@ -39,6 +45,9 @@ const StepMilliseconds = 1000 / 70;
 let browser;
 let server;
 let origin;
+// Pages a group writes for itself, served beside WEB_DIR's files: name to
+// HTML.
+const generatedPages = new Map();
 // How long any one wait may take: only a page or a browser that hangs
 // reaches it, however busy the machine (the test's own timeout is longer).
 const Patience = 240000;
@@ -46,6 +55,10 @@ const Patience = 240000;
 before(async () => {
   server = http.createServer(async (request, response) => {
     const name = path.basename(new URL(request.url, 'http://x').pathname) || 'index.html';
+    if (generatedPages.has(name)) {
+      response.writeHead(200, { 'Content-Type': 'text/html' }).end(generatedPages.get(name));
+      return;
+    }
     const file = path.join(webDir, name);
     try {
       await stat(file);
@@ -103,15 +116,34 @@ function referenceFrames(wanted, keys) {
   });
 }
 
-// The canvas's pixels in the element `selector`, as rgb24.
+// The canvas's pixels in the element `selector`, as rgb24. A canvas that
+// a worker draws has no context here: it is copied onto one that has.
 async function canvasPixels(page, selector = 'ostrel-kalto') {
   const base64 = await page.evaluate((chosen) => {
-    const canvas = document.querySelector(chosen).shadowRoot.querySelector('canvas');
+    const element = document.querySelector(chosen);
+    let canvas = element.shadowRoot.querySelector('canvas');
+    if (element.inWorker) {
+      const copy = document.createElement('canvas');
+      [copy.width, copy.height] = [canvas.width, canvas.height];
+      copy.getContext('2d').drawImage(canvas, 0, 0);
+      canvas = copy;
+    }
     const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     const rgb = new Uint8Array((rgba.length / 4) * 3);
     for (let p = 0, q = 0; p < rgba.length; p += 4, q += 3) rgb.set(rgba.subarray(p, p + 3), q);
     let text = '';
     for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+    return btoa(text);
+  }, selector);
+  return Buffer.from(base64, 'base64');
+}
+
+// The element's frameRGBAAsync() in the element `selector`, as rgb24.
+async function asyncPixels(page, selector = 'ostrel-kalto') {
+  const base64 = await page.evaluate(async (chosen) => {
+    const rgba = await document.querySelector(chosen).frameRGBAAsync();
+    let text = '';
+    for (let p = 0; p < rgba.length; p += 4) text += String.fromCharCode(rgba[p], rgba[p + 1], rgba[p + 2]);
     return btoa(text);
   }, selector);
   return Buffer.from(base64, 'base64');
@@ -754,16 +786,200 @@ if (group === 'query') {
   });
 }
 
+if (group === 'worker') {
+  const keys = 'enter@3-5,up+right@10-60,left@70,down@75-90';
+  const page = (name, head, body) => {
+    generatedPages.set(name, `<!DOCTYPE html><meta charset="utf-8"><title>${name}</title>${head}`
+      + `<script type="module" src="ostrel-kalto.js"></script>${body}\n`);
+    return `${origin}/${name}`;
+  };
+  const stills = '<ostrel-kalto id="first" frame="0" thread="worker"></ostrel-kalto>'
+    + '<ostrel-kalto id="far" frame="300" thread="worker"></ostrel-kalto>'
+    + `<ostrel-kalto id="keyed" frame="120" keys="${keys}" thread="worker"></ostrel-kalto>`
+    + '<ostrel-kalto id="plain" frame="300" simd="off" thread="worker"></ostrel-kalto>';
+  const allStill = (tab) => tab.waitForFunction(
+    () => [...document.querySelectorAll('ostrel-kalto')].every((e) => e.state === 'still'));
+
+  test('in a worker: still frames, a key script and the plain build equal kalto-render\'s', async () => {
+    const [reference, keyed] = await Promise.all([referenceFrames([0, 300]), referenceFrames([120], keys)]);
+    const tab = await newPage();
+    await tab.goto(page('stills.html', '', stills));
+    await allStill(tab);
+    for (const [id, build, expected] of [['first', 'simd', reference.get(0)], ['far', 'simd', reference.get(300)],
+      ['keyed', 'simd', keyed.get(120)], ['plain', 'plain', reference.get(300)]]) {
+      const shown = await tab.$eval(`#${id}`, (e) => {
+        let refused = '';
+        try {
+          e.frameRGBA();
+        } catch (error) {
+          refused = error.name;
+        }
+        return { inWorker: e.inWorker, build: e.build, frame: e.currentFrame, refused };
+      });
+      assert.deepEqual(shown, { inWorker: true, build, frame: Number(id === 'keyed' ? 120 : id === 'first' ? 0 : 300),
+        refused: 'InvalidStateError' }, id);
+      assertSamePicture(await canvasPixels(tab, `#${id}`), expected, `#${id}, the canvas`);
+      assertSamePicture(await asyncPixels(tab, `#${id}`), expected, `#${id}, frameRGBAAsync`);
+    }
+    // Back on the main thread: the run starts again, on a canvas of its
+    // own, with the same frame.
+    await tab.$eval('#far', (e) => { e.thread = 'main'; });
+    await allStill(tab);
+    assert.equal(await tab.$eval('#far', (e) => e.inWorker), false);
+    assertSamePicture(await canvasPixels(tab, '#far'), reference.get(300), 'back on the main thread');
+    assertSamePicture(await asyncPixels(tab, '#far'), reference.get(300), 'back on the main thread, async');
+    await tab.close();
+  });
+
+  // The frames the worker drew before it heard of a pause come in; then
+  // none: the frame they settle on.
+  const settled = async (tab) => {
+    for (;;) {
+      const before = await frameOf(tab);
+      await new Promise((resolve) => { setTimeout(resolve, 200); });
+      if ((await frameOf(tab)) === before) return before;
+    }
+  };
+
+  test('in a worker, live: its own clock, frame events in order; paused, Space steps with the keys held', async () => {
+    const tab = await newPage();
+    await tab.setViewport({ width: 800, height: 600, hasTouch: true });
+    await tab.goto(page('live.html', '', '<ostrel-kalto id="live" thread="worker"></ostrel-kalto>'));
+    await tab.waitForFunction(() => document.getElementById('live').state === 'running');
+    const seen = await tab.evaluate(() => new Promise((resolve) => {
+      const element = document.getElementById('live');
+      const frames = [];
+      element.addEventListener('frame', (event) => {
+        frames.push([event.detail.frame, element.currentFrame]);
+        if (frames.length === 20) resolve({ frames, inWorker: element.inWorker });
+      });
+    }));
+    assert.equal(seen.inWorker, true);
+    assert.ok(seen.frames.every(([frame, current], i) => frame === current
+      && (i === 0 || frame > seen.frames[i - 1][0])), JSON.stringify(seen.frames));
+
+    await tab.focus('#live');
+    await tab.keyboard.press('p');
+    assert.equal(await tab.$eval('#live', (e) => e.state), 'paused');
+    const paused = await settled(tab);
+    await tab.keyboard.down('ArrowLeft');
+    const announced = tab.evaluate(() => new Promise((resolve) => {
+      document.getElementById('live').addEventListener('frame', (event) => resolve(event.detail.frame),
+        { once: true });
+    }));
+    await tab.keyboard.press(' ');
+    assert.equal(await announced, paused + 1, 'the frame event of the single step');
+    await tab.keyboard.up('ArrowLeft');
+    assert.equal(await settled(tab), paused + 1, 'steps while paused');
+    // A tap re-seeds at the next step.
+    await tab.touchscreen.tap(160, 100);
+    assert.equal(await tab.$eval('#live', (e) => e.step()), paused + 2);
+    assert.equal(await settled(tab), paused + 2, 'the step after the tap');
+    const reference = await referenceFrames([paused + 1, paused + 2], `left@${paused + 1},enter@${paused + 2}`);
+    assertSamePicture(await canvasPixels(tab, '#live'), reference.get(paused + 2), 'the tap, the canvas');
+    assertSamePicture(await asyncPixels(tab, '#live'), reference.get(paused + 2), 'the tap, async');
+
+    // Removed, it stops; put back, it goes on where it was.
+    await tab.$eval('#live', (e) => { window.held = e; e.remove(); e.paused = false; });
+    await new Promise((resolve) => { setTimeout(resolve, 300); });
+    assert.equal(await tab.evaluate(() => window.held.currentFrame), paused + 2, 'steps after removal');
+    await tab.evaluate(() => document.body.append(window.held));
+    await tab.waitForFunction((at) => window.held.currentFrame > at + 5, {}, paused + 2);
+    await tab.close();
+  });
+
+  test('in a worker, with no frame listener: currentFrame follows, and once paused is the frame shown', async () => {
+    const tab = await newPage();
+    await tab.goto(page('unheard.html', '', '<ostrel-kalto id="unheard" thread="worker"></ostrel-kalto>'));
+    await tab.waitForFunction(() => document.getElementById('unheard').currentFrame > 0);
+    const seen = await tab.evaluate(() => new Promise((resolve) => {
+      const frames = new Set();
+      const timer = setInterval(() => frames.add(document.getElementById('unheard').currentFrame), 20);
+      setTimeout(() => {
+        clearInterval(timer);
+        resolve(frames.size);
+      }, 1000);
+    }));
+    assert.ok(seen >= 3, `${seen} frame numbers seen in a second`);
+    await tab.$eval('#unheard', (e) => e.pause());
+    const paused = await settled(tab);
+    const reference = await referenceFrames([paused]);
+    assertSamePicture(await asyncPixels(tab, '#unheard'), reference.get(paused), `paused at ${paused}`);
+    // A thread it cannot take is an error that names it.
+    await tab.$eval('#unheard', (e) => e.setAttribute('thread', 'gpu'));
+    await tab.waitForFunction(() => document.getElementById('unheard').state === 'error');
+    assert.match(await tab.$eval('#unheard', (e) => e.error), /^thread: expected main or worker/);
+    await tab.close();
+  });
+
+  // One worker serves all of a page's elements; it ends with the last.
+  test('one worker for the elements of a page, ended once they are removed and forgotten', async () => {
+    const tab = await newPage();
+    await tab.goto(page('forgotten.html', '', '<ostrel-kalto thread="worker"></ostrel-kalto>'.repeat(3)));
+    const running = () => tab.waitForFunction(
+      () => [...document.querySelectorAll('ostrel-kalto')].every((e) => e.state === 'running'));
+    await running();
+    assert.equal(tab.workers().length, 1);
+    const session = await tab.createCDPSession();
+    const collected = async (left) => {
+      for (let tries = 0; tab.workers().length > left && tries < 100; ++tries) {
+        await session.send('HeapProfiler.collectGarbage');
+        await new Promise((resolve) => { setTimeout(resolve, 100); });
+      }
+      return tab.workers().length;
+    };
+    // Two removed: the third still runs in the same worker.
+    await tab.evaluate(() => { for (const element of [...document.querySelectorAll('ostrel-kalto')].slice(1)) element.remove(); });
+    await new Promise((resolve) => { setTimeout(resolve, 500); });
+    assert.equal(await collected(1), 1);
+    const frame = await frameOf(tab);
+    await tab.waitForFunction((at) => document.querySelector('ostrel-kalto').currentFrame > at + 5, {}, frame);
+    await tab.evaluate(() => document.querySelector('ostrel-kalto').remove());
+    assert.equal(await collected(0), 0, 'workers left');
+    // A new element starts a new one.
+    await tab.evaluate(() => document.body.append(Object.assign(document.createElement('ostrel-kalto'),
+      { thread: 'worker' })));
+    await running();
+    assert.equal(tab.workers().length, 1);
+    await tab.close();
+  });
+
+  // Each case takes away what the worker needs; the element runs on the
+  // main thread instead, as with thread=main.
+  const withoutWorker = {
+    'no OffscreenCanvas': ['', () => { delete globalThis.OffscreenCanvas; }],
+    'a policy that refuses workers from a Blob': [
+      '<meta http-equiv="Content-Security-Policy" content="worker-src \'self\'">', () => {}],
+  };
+  for (const [name, [head, takeAway]] of Object.entries(withoutWorker)) {
+    test(`thread=worker with ${name}: on the main thread, the same frames`, async () => {
+      const [reference, keyed] = await Promise.all([referenceFrames([0, 300]), referenceFrames([120], keys)]);
+      const tab = await newPage();
+      await tab.evaluateOnNewDocument(takeAway);
+      await tab.goto(page(`${name.replaceAll(' ', '-')}.html`, head, stills));
+      await allStill(tab);
+      for (const [id, expected] of [['first', reference.get(0)], ['far', reference.get(300)],
+        ['keyed', keyed.get(120)], ['plain', reference.get(300)]]) {
+        assert.equal(await tab.$eval(`#${id}`, (e) => e.inWorker), false, id);
+        assertSamePicture(await canvasPixels(tab, `#${id}`), expected, `#${id}`);
+      }
+      await tab.close();
+    });
+  }
+}
+
 if (group === 'package') {
   const version = path.basename(packageFile).match(/^ostrel-kalto-(.*)\.tgz$/)[1];
   const keys = 'enter@3-5,up+right@10-60,left@70,down@75-90';
-  // The same three elements on every page: frame 0, frame 300, and a
-  // key script with '+' typed as it is; the page's own styles, hostile to
-  // what the element holds, stay out of its shadow root.
+  // The same four elements on every page: frame 0, frame 300, a key
+  // script with '+' typed as it is, and the key script in a worker (which
+  // must start however the module was bundled); the page's own styles,
+  // hostile to what the element holds, stay out of its shadow root.
   const body = '<style>canvas, div, p { display: none !important; }</style>'
     + '<ostrel-kalto id="first" frame="0"></ostrel-kalto>'
     + '<ostrel-kalto id="far" frame="300"></ostrel-kalto>'
-    + `<ostrel-kalto id="keyed" frame="120" keys="${keys}"></ostrel-kalto>`;
+    + `<ostrel-kalto id="keyed" frame="120" keys="${keys}"></ostrel-kalto>`
+    + `<ostrel-kalto id="worker" frame="120" keys="${keys}" thread="worker"></ostrel-kalto>`;
   const ways = {
     'import map': '<script type="importmap">{ "imports": { "ostrel-kalto": '
       + '"./node_modules/ostrel-kalto/ostrel-kalto.js" } }</script>'
@@ -846,7 +1062,9 @@ if (group === 'package') {
       const page = await newPage();
       await page.goto(`${projectOrigin}/${way.replaceAll(' ', '-')}.html`);
       await allStill(page);
-      for (const [id, expected] of [['first', reference[0]], ['far', reference[300]], ['keyed', reference.keyed]]) {
+      assert.equal(await page.$eval('#worker', (e) => e.inWorker), true, `${way}: no worker`);
+      for (const [id, expected] of [['first', reference[0]], ['far', reference[300]], ['keyed', reference.keyed],
+        ['worker', reference.keyed]]) {
         assertSamePicture(await canvasPixels(page, `#${id}`), expected, `${way}, #${id}`);
         assert.ok(await page.$eval(`#${id}`, (e) => e.shadowRoot.querySelector('canvas').checkVisibility()),
           `${way}, #${id}: the page's styles reached the canvas`);
@@ -949,18 +1167,19 @@ console.log(JSON.stringify({ added, exports: Object.keys(element).sort(), last: 
       const element = document.createElement('ostrel-kalto');
       const attributes = () => Object.fromEntries(element.getAttributeNames().map((n) => [n, element.getAttribute(n)]));
       const properties = () => ({ frame: element.frame, keys: element.keys, paused: element.paused,
-        aspect: element.aspect, simd: element.simd, poster: element.poster });
+        aspect: element.aspect, simd: element.simd, thread: element.thread, poster: element.poster });
       const seen = [properties()];
       element.frame = 300;
       element.keys = 'up+right@3';
       element.paused = true;
       element.aspect = '4:3';
       element.simd = 'off';
+      element.thread = 'worker';
       element.poster = 'still.png';
       seen.push(attributes(), properties());
       const refused = [];
       for (const [name, value] of [['frame', -1], ['frame', 2.5], ['frame', 200001], ['frame', '3e2'],
-        ['frame', true], ['aspect', '5:4'], ['simd', 'on'], ['keys', {}], ['poster', 7]]) {
+        ['frame', true], ['aspect', '5:4'], ['simd', 'on'], ['thread', 'gpu'], ['keys', {}], ['poster', 7]]) {
         try {
           element[name] = value;
           refused.push(`${name}=${value} stored`);
@@ -970,7 +1189,7 @@ console.log(JSON.stringify({ added, exports: Object.keys(element).sort(), last: 
       }
       seen.push(refused, attributes());
       element.frame = '12';
-      for (const name of ['keys', 'aspect', 'simd', 'poster']) element[name] = null;
+      for (const name of ['keys', 'aspect', 'simd', 'thread', 'poster']) element[name] = null;
       element.frame = undefined;
       element.paused = false;
       seen.push(attributes(), properties());
@@ -978,11 +1197,14 @@ console.log(JSON.stringify({ added, exports: Object.keys(element).sort(), last: 
       seen.push(element.frame);
       return seen;
     });
-    const defaults = { frame: null, keys: null, paused: false, aspect: '16:10', simd: 'auto', poster: null };
-    const set = { frame: '300', keys: 'up+right@3', paused: '', aspect: '4:3', simd: 'off', poster: 'still.png' };
+    const defaults = { frame: null, keys: null, paused: false, aspect: '16:10', simd: 'auto', thread: 'main',
+      poster: null };
+    const set = { frame: '300', keys: 'up+right@3', paused: '', aspect: '4:3', simd: 'off', thread: 'worker',
+      poster: 'still.png' };
     assert.deepEqual(results, [defaults, set,
-      { frame: 300, keys: 'up+right@3', paused: true, aspect: '4:3', simd: 'off', poster: 'still.png' },
-      Array(9).fill('TypeError'), set, {}, defaults, null]);
+      { frame: 300, keys: 'up+right@3', paused: true, aspect: '4:3', simd: 'off', thread: 'worker',
+        poster: 'still.png' },
+      Array(10).fill('TypeError'), set, {}, defaults, null]);
     await page.close();
   });
 
@@ -1032,10 +1254,16 @@ element.frame = null;
 element.keys = 'enter@3';
 element.aspect = '4:3';
 element.simd = 'off';
+element.thread = 'worker';
 element.poster = 'still.png';
 element.keyboardTarget = null;
-const properties: [number | null, string | null, '16:10' | '4:3', 'auto' | 'off', string | null, EventTarget] =
-  [element.frame, element.keys, element.aspect, element.simd, element.poster, element.keyboardTarget];
+const properties: [number | null, string | null, '16:10' | '4:3', 'auto' | 'off', 'main' | 'worker', string | null,
+  EventTarget] = [element.frame, element.keys, element.aspect, element.simd, element.thread, element.poster,
+  element.keyboardTarget];
+// @ts-expect-error a thread the element does not take
+element.thread = 'gpu';
+const inWorker: boolean = element.inWorker;
+const later: Promise<Uint8ClampedArray> = element.frameRGBAAsync();
 // @ts-expect-error an aspect the element does not take
 element.aspect = '5:4';
 // @ts-expect-error the frame is a number
@@ -1051,7 +1279,7 @@ element.pause();
 element.play();
 // @ts-expect-error the element has no such method: the declarations are not "any"
 element.rewind();
-void [found, next, pixels, state, build, ready, facts, properties, wrongFrame];
+void [found, next, pixels, state, build, ready, facts, properties, wrongFrame, inWorker, later];
 `);
     const ts = createRequire(path.join(path.resolve(nodeModules), 'x'))('typescript');
     const program = ts.createProgram([file], { noEmit: true, strict: true, target: ts.ScriptTarget.ES2022,
@@ -1116,7 +1344,8 @@ void [found, next, pixels, state, build, ready, facts, properties, wrongFrame];
       const page = await browser.newPage();
       await page.goto(`${projectOrigin}/apps/${name}/dist/index.html`);
       await page.waitForFunction(() => document.getElementById('scene')?.state === 'still', { timeout: 60000 });
-      assert.deepEqual(await page.$eval('#scene', (e) => [e.frame, e.keys, e.currentFrame]), [120, keys, 120], name);
+      assert.deepEqual(await page.$eval('#scene', (e) => [e.frame, e.keys, e.thread, e.inWorker, e.currentFrame]),
+        [120, keys, 'worker', true, 120], name);
       assertSamePicture(await canvasPixels(page, '#scene'), reference.keyed, `${name}, built by Vite`);
       await page.close();
     }

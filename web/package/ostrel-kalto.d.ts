@@ -8,6 +8,7 @@ export type OstrelKaltoState =
 
 export type OstrelKaltoAspect = '16:10' | '4:3';
 export type OstrelKaltoSimd = 'auto' | 'off';
+export type OstrelKaltoThread = 'main' | 'worker';
 
 export interface OstrelKaltoFrameEvent extends CustomEvent<{ frame: number }> {}
 
@@ -26,6 +27,9 @@ export class OstrelKaltoElement extends HTMLElement {
   readonly build: 'simd' | 'plain' | null;
   /** Settles once the first frame is shown, or the scene cannot run. */
   readonly ready: Promise<void>;
+  /** Whether the scene runs in a worker: `thread` is 'worker' and the browser has workers
+   * and OffscreenCanvas. `currentFrame` then follows the frames the worker reports. */
+  readonly inWorker: boolean;
   /** Reflects the `paused` attribute. */
   paused: boolean;
   /** The `frame` attribute: the frame shown, still, or null to run live (also where the
@@ -42,6 +46,10 @@ export class OstrelKaltoElement extends HTMLElement {
   /** The `simd` attribute: 'off' for the plain build; 'auto' where it is unset. */
   get simd(): OstrelKaltoSimd;
   set simd(value: OstrelKaltoSimd | null | undefined);
+  /** The `thread` attribute: 'worker' to run the scene, its clock and its drawing off the
+   * main thread where the browser can; 'main' where it is unset. */
+  get thread(): OstrelKaltoThread;
+  set thread(value: OstrelKaltoThread | null | undefined);
   /** The `poster` attribute: the picture shown where the scene cannot run. */
   get poster(): string | null;
   set poster(value: string | null | undefined);
@@ -49,13 +57,17 @@ export class OstrelKaltoElement extends HTMLElement {
    * null sets that again). Anything that is not an EventTarget throws a TypeError. */
   get keyboardTarget(): EventTarget;
   set keyboardTarget(target: EventTarget | null);
-  /** One step with the keys held now; returns the new frame number. */
+  /** One step with the keys held now; returns the new frame number (in a worker, drawn
+   * soon after, with its frame event). */
   step(): number;
   pause(): void;
   /** Runs live from the frame shown: removes `paused` and `frame`. */
   play(): void;
-  /** A copy of the frame shown: 320 × 200 pixels, red, green, blue, alpha. */
+  /** A copy of the frame shown: 320 × 200 pixels, red, green, blue, alpha. In a worker
+   * (`inWorker`) it throws an InvalidStateError: `frameRGBAAsync` reads the frame there. */
   frameRGBA(): Uint8ClampedArray;
+  /** A promise of `frameRGBA`'s copy, on either thread. */
+  frameRGBAAsync(): Promise<Uint8ClampedArray>;
   addEventListener<K extends keyof OstrelKaltoEventMap>(type: K,
     listener: (this: OstrelKaltoElement, event: OstrelKaltoEventMap[K]) => unknown,
     options?: boolean | AddEventListenerOptions): void;
@@ -87,6 +99,7 @@ export interface OstrelKaltoAttributes {
   paused?: boolean;
   aspect?: OstrelKaltoAspect | null;
   simd?: OstrelKaltoSimd | null;
+  thread?: OstrelKaltoThread | null;
   poster?: string | null;
 }
 

@@ -2,7 +2,7 @@
 import 'ostrel-kalto';
 import type { OstrelKaltoFrameEvent } from 'ostrel-kalto';
 export function App({ frame }: { frame: number }) {
-  return <ostrel-kalto frame={frame} keys="enter@3" paused aspect="4:3" simd="off" poster="still.png"
+  return <ostrel-kalto frame={frame} keys="enter@3" paused aspect="4:3" simd="off" thread="worker" poster="still.png"
     id="scene" className="scene" ref={(element) => { element?.step(); }}
     onframe={(event: OstrelKaltoFrameEvent) => { const shown: number = event.detail.frame; void shown; }}
     onstatechange={() => {}} />;
